@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrune {
+
+// ASCII-only case folding: the emulator's names and our keys are ASCII, and folding bytes of
+// UTF-8 text one by one would corrupt them.
+char toLowerAscii(char c);
+std::string toLowerAscii(std::string_view text);
+std::string toUpperAscii(std::string_view text);
+bool equalsNoCase(std::string_view a, std::string_view b);
+bool startsWithNoCase(std::string_view text, std::string_view prefix);
+// Finds needle in haystack without regard to ASCII case; npos when absent.
+std::size_t findNoCase(std::string_view haystack, std::string_view needle);
+
+// Blanks and control characters (bytes up to 32) off both ends.
+std::string_view trimBlanks(std::string_view text);
+
+std::vector<std::string_view> splitView(std::string_view text, char separator);
+
+// A name taken from the emulator's list may become part of a file name only when it is plain:
+// not empty, no path separator, not "." or "..".
+bool isPlainFileName(std::string_view name);
+
+} // namespace kestrune
