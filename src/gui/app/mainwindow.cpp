@@ -387,7 +387,9 @@ void MainWindow::buildToolBar()
         holder->setToolTip(tr(tip));
         holder->setPopupMode(QToolButton::InstantPopup);
         holder->setEnabled(false);
-        return ToolBar1->addWidget(holder);
+        QAction *action = ToolBar1->addWidget(holder);
+        action->setToolTip(tr(tip));
+        return action;
     };
 
     toolbarElements[0] = button("Play Game", actPlayGame);
