@@ -5,6 +5,7 @@
 #include "core/text/strictconversion.h"
 #include "core/text/textfile.h"
 #include "gui/app/application.h"
+#include "gui/app/imageset.h"
 #include "gui/app/appwindows.h"
 #include "gui/app/textcodec.h"
 #include "gui/database/setupwizard.h"
@@ -53,6 +54,9 @@ constexpr std::array<const char *, 7> kTabKeys = {
 };
 
 constexpr std::array<int, 5> kPanelWidths = {80, 110, 58, 58, 50};
+
+// The image each tool-bar button starts with (the list-mode and filter buttons change theirs).
+constexpr std::array<int, 12> kToolbarImages = {1, 2, 3, 5, 4, 24, 7, 18, 0, 26, 25, 6};
 
 std::string ui(const SettingsStore &store, const char *key)
 {
@@ -387,7 +391,9 @@ void MainWindow::buildToolBar()
         holder->setToolTip(tr(tip));
         holder->setPopupMode(QToolButton::InstantPopup);
         holder->setEnabled(false);
-        return ToolBar1->addWidget(holder);
+        QAction *action = ToolBar1->addWidget(holder);
+        action->setToolTip(tr(tip));
+        return action;
     };
 
     toolbarElements[0] = button("Play Game", actPlayGame);
@@ -418,13 +424,15 @@ void MainWindow::buildToolBar()
     searchtag->setMinimumWidth(160);
     searchbutton = new QToolButton(searchBox);
     searchbutton->setObjectName(QStringLiteral("searchbutton"));
-    searchbutton->setText(QStringLiteral("…"));
+    searchbutton->setIcon(toolbarIcon(10, false));
+    searchbutton->setAutoRaise(true);
     searchLayout->addWidget(searchtag);
     searchLayout->addWidget(searchbutton);
     toolbarElements[12] = ToolBar1->addWidget(searchBox);
 
     for (QWidget *w : ToolBar1->findChildren<QWidget *>())
         w->setToolTipDuration(8000);
+    std::copy(kToolbarImages.begin(), kToolbarImages.end(), m_toolbarImages.begin());
     setBigToolbar(true);
 }
 
@@ -434,6 +442,32 @@ void MainWindow::setBigToolbar(bool big)
     const int icon = big ? 32 : 16;
     ToolBar1->setIconSize(QSize(icon, icon));
     ToolBar1->setFixedHeight(big ? 40 : 30);
+    for (std::size_t i = 0; i < m_toolbarImages.size(); ++i)
+        setToolbarImage(static_cast<int>(i), m_toolbarImages[i]);
+}
+
+void MainWindow::setToolbarImage(int element, int imageIndex)
+{
+    if (element < 0 || element >= static_cast<int>(m_toolbarImages.size()))
+        return;
+    m_toolbarImages[static_cast<std::size_t>(element)] = imageIndex;
+    const QIcon icon = toolbarIcon(imageIndex, m_bigToolbar);
+    const QSize size = m_bigToolbar ? QSize(39, 38) : QSize(25, 25);
+    QAction *action = toolbarElements[static_cast<std::size_t>(element)];
+    QToolButton *button = element == 6 ? listModeButton : element == 7 ? filterButton : nullptr;
+    if (!button) {
+        action->setIcon(icon);
+        button = qobject_cast<QToolButton *>(ToolBar1->widgetForAction(action));
+    } else {
+        button->setIcon(icon);
+        button->setIconSize(ToolBar1->iconSize());
+    }
+    if (button) {
+        // The drop-down buttons are wider: they carry the arrow.
+        button->setFixedSize(button == listModeButton || button == filterButton
+                                 ? QSize(m_bigToolbar ? 52 : 40, size.height())
+                                 : size);
+    }
 }
 
 void MainWindow::buildCentralArea()
@@ -455,6 +489,15 @@ void MainWindow::buildCentralArea()
     for (std::size_t i = 0; i < kPageTitles.size(); ++i) {
         auto *page = new QWidget(PageControl1);
         page->setObjectName(QString::fromLatin1("page%1").arg(i));
+        if (i == 0) {
+            // Until a game with artwork is selected the screenshot pane shows the logo.
+            auto *pageLayout = new QVBoxLayout(page);
+            auto *logo = new QLabel(page);
+            logo->setObjectName(QStringLiteral("logoPlaceholder"));
+            logo->setPixmap(logoPixmap());
+            logo->setAlignment(Qt::AlignCenter);
+            pageLayout->addWidget(logo);
+        }
         PageControl1->addTab(page, tr(kPageTitles[i]));
     }
     PageControl1->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -173,6 +173,9 @@ public:
     QToolButton *filterButton = nullptr;
     // Large (32×32) or small (16×16) tool-bar images.
     void setBigToolbar(bool big);
+    // Shows image imageIndex of the current set on tool-bar element 0–11 (the list-mode and
+    // filter buttons show the mode's and the filter's image).
+    void setToolbarImage(int element, int imageIndex);
     bool bigToolbar() const { return m_bigToolbar; }
 
     // --- features call these -------------------------------------------------------------------
@@ -248,6 +251,7 @@ private:
     QString m_commandLine;
     QString m_mameVersion;
     int m_favoritesCount = 0;
+    std::array<int, 12> m_toolbarImages{};
     int m_languageIndex = 0;
 };
 
