@@ -37,6 +37,7 @@ InitRomsDialog::InitRomsDialog(QWidget *parent)
         m_scannen = new TaskDialog(main);
         connect(m_scannen, &TaskDialog::created, this, &InitRomsDialog::scannenCreated);
         connect(main->actInitializeRoms, &QAction::triggered, this, &InitRomsDialog::Initialise1Click);
+        main->actInitializeRoms->setEnabled(true);
     }
 }
 
