@@ -14,6 +14,7 @@ namespace {
 // of the line's '<' characters, so looking only there finds exactly what a substring search
 // would, without testing every pattern at every position of millions of lines.
 enum Tag : unsigned {
+    NoTag = 0,
     MameBuild = 1u << 0,
     GameName = 1u << 1,    // "<game name"
     MachineName = 1u << 2, // "<machine name"
@@ -29,20 +30,37 @@ enum Tag : unsigned {
     GameEnd = 1u << 12, // "</game" or "</machine"
 };
 
-struct Pattern
-{
-    std::string_view text;
-    Tag tag;
-};
-
 // "<display " whatever attribute follows: the current list writes tag="screen" before type.
-constexpr Pattern kPatterns[] = {
-    {"<mame build", MameBuild},       {"<game name", GameName},        {"<machine name", MachineName},
-    {"<description", Description},    {"<year", Year},                 {"<manufact", Manufacturer},
-    {"<display ", Display},           {"<sound channels", SoundChannels}, {"<input players", InputPlayers},
-    {"<control type", ControlType},   {"<driver status", DriverStatus}, {"<feature ", Feature},
-    {"</game", GameEnd},              {"</machine", GameEnd},
-};
+// Dispatching on the character after '<' keeps the common lines (<rom, <chip, <dipvalue …) to
+// one or two comparisons.
+unsigned tagsAt(std::string_view rest)
+{
+    if (rest.size() < 2)
+        return NoTag;
+    const auto is = [&rest](std::string_view text) { return rest.starts_with(text); };
+    switch (rest[1]) {
+    case 'm':
+        return is("<mame build") ? MameBuild : is("<machine name") ? MachineName : is("<manufact") ? Manufacturer : NoTag;
+    case 'g':
+        return is("<game name") ? GameName : NoTag;
+    case 'd':
+        return is("<description") ? Description : is("<display ") ? Display : is("<driver status") ? DriverStatus : NoTag;
+    case 'y':
+        return is("<year") ? Year : NoTag;
+    case 's':
+        return is("<sound channels") ? SoundChannels : NoTag;
+    case 'i':
+        return is("<input players") ? InputPlayers : NoTag;
+    case 'c':
+        return is("<control type") ? ControlType : NoTag;
+    case 'f':
+        return is("<feature ") ? Feature : NoTag;
+    case '/':
+        return is("</game") || is("</machine") ? GameEnd : NoTag;
+    default:
+        return NoTag;
+    }
+}
 
 unsigned tagsOf(std::string_view line)
 {
@@ -50,11 +68,7 @@ unsigned tagsOf(std::string_view line)
     const char *p = line.data();
     const char *const end = p + line.size();
     while ((p = static_cast<const char *>(std::memchr(p, '<', end - p)))) {
-        const std::string_view rest(p, end - p);
-        for (const Pattern &pattern : kPatterns) {
-            if (rest.starts_with(pattern.text))
-                tags |= pattern.tag;
-        }
+        tags |= tagsAt(std::string_view(p, end - p));
         ++p;
     }
     return tags;

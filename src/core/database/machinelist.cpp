@@ -21,7 +21,7 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 bool MachineList::load(const std::filesystem::path &path, std::string *error)
 {
     m_lines.clear();
-    m_text.clear();
+    m_text.reset();
     FilePtr file(std::fopen(path.c_str(), "rb"));
     if (!file) {
         if (error)
@@ -29,40 +29,45 @@ bool MachineList::load(const std::filesystem::path &path, std::string *error)
         return false;
     }
     std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    std::string text;
-    if (!ec)
-        text.resize(size);
-    std::size_t got = text.empty() ? 0 : std::fread(text.data(), 1, text.size(), file.get());
-    text.resize(got);
-    // A file still growing (or a pipe) holds more than its size said.
-    char chunk[65536];
-    while (std::size_t more = std::fread(chunk, 1, sizeof chunk, file.get()))
-        text.append(chunk, more);
+    std::size_t capacity = std::filesystem::file_size(path, ec);
+    if (ec)
+        capacity = 0;
+    capacity += 1; // one byte more tells a file that has grown since it was measured
+    auto text = std::unique_ptr<char[]>(new char[capacity]);
+    std::size_t size = 0;
+    while (true) {
+        size += std::fread(text.get() + size, 1, capacity - size, file.get());
+        if (size < capacity || std::ferror(file.get()) || std::feof(file.get()))
+            break;
+        // Still more: a file written while we read, or one whose size was not known.
+        auto bigger = std::unique_ptr<char[]>(new char[capacity * 2]);
+        std::memcpy(bigger.get(), text.get(), size);
+        text = std::move(bigger);
+        capacity *= 2;
+    }
     if (std::ferror(file.get())) {
         if (error)
             *error = "Cannot read " + path.string();
         return false;
     }
-    assign(std::move(text));
+    m_text = std::move(text);
+    cleanLines(size);
     return true;
 }
 
 void MachineList::assign(std::string text)
 {
-    m_text = std::move(text);
     m_lines.clear();
-    cleanLines();
+    m_text = std::unique_ptr<char[]>(new char[text.size() + 1]);
+    std::memcpy(m_text.get(), text.data(), text.size());
+    cleanLines(text.size());
 }
 
-void MachineList::cleanLines()
+void MachineList::cleanLines(std::size_t size)
 {
-    char *const base = m_text.data();
-    const std::size_t size = m_text.size();
-    std::size_t lineCount = 0;
-    for (const char *p = base, *end = base + size; (p = static_cast<const char *>(std::memchr(p, '\n', end - p))); ++p)
-        ++lineCount;
-    m_lines.reserve(lineCount + 1);
+    char *const base = m_text.get();
+    // The emulator's lines average about 45 bytes; a guess on the low side only costs a regrowth.
+    m_lines.reserve(size / 40 + 16);
 
     // Cleaned lines are packed to the front of the buffer; each is at most as long as the raw
     // line it came from, so the write position never passes the read position.
@@ -77,8 +82,6 @@ void MachineList::cleanLines()
         write += length;
         read = lineEnd + 1;
     }
-    // The views stay valid: the buffer is only shortened, never reallocated.
-    m_text.resize(write);
 }
 
 bool MachineList::save(const std::filesystem::path &path, std::string *error) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,9 +31,10 @@ public:
     bool save(const std::filesystem::path &path, std::string *error = nullptr) const;
 
 private:
-    void cleanLines();
+    void cleanLines(std::size_t size);
 
-    std::string m_text;
+    // Not a std::string: growing one to the list's size would first fill it with zeros.
+    std::unique_ptr<char[]> m_text;
     std::vector<std::string_view> m_lines;
 };
 

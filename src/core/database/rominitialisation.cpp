@@ -146,10 +146,11 @@ InitialisationResult RunRomInitialisation(const InitialisationRequest &request, 
 
     // Written at once in both flows: a database file emptied before the build and rewritten only
     // at the next close would be lost, counters and all, if the program stopped in between.
+    std::error_code ec;
+    std::filesystem::create_directories(DatabasePath(request.frontDir).parent_path(), ec);
     result.databaseSaved = SaveDatabase(DatabasePath(request.frontDir), database, &result.saveError);
 
     if (request.deleteMachineList) {
-        std::error_code ec;
         std::filesystem::remove(request.machineList, ec);
     }
     say("Done!");
