@@ -88,6 +88,8 @@ TEST(KestruneAudit, RunsTheEmulatorCarriesCountersOverAndResetsFavourites)
     EXPECT_THAT(run.err, HasSubstr("Getting info from Mame..."));
     EXPECT_THAT(run.err, HasSubstr("Building database..."));
     EXPECT_THAT(run.out, HasSubstr("Games: 2\n"));
+    EXPECT_THAT(run.out, HasSubstr("0 OK: 1\n"));            // pong needs no files
+    EXPECT_THAT(run.out, HasSubstr("2 Rom not found: 1\n")); // pacman has no archive
     EXPECT_FALSE(fs::exists(folder.dir / "roms.dat")); // the work file is gone
 
     DatabaseList lines;

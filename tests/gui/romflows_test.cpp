@@ -130,6 +130,7 @@ template <typename T> T *child(QWidget *w, const char *name)
 TEST(SetupWizardFlow, FirstRunBuildsTheDatabaseFromTheEmulatorsList)
 {
     FrontEnd front(true);
+    writeFile(front.dir / "mame.ini", "rompath                   /somewhere/else\r\n");
     ModalDriver driver;
     QString welcome;
     bool nextClicked = false;
@@ -167,6 +168,8 @@ TEST(SetupWizardFlow, FirstRunBuildsTheDatabaseFromTheEmulatorsList)
     EXPECT_TRUE(front.line("z80").empty());
     EXPECT_EQ(windows.main->database().size(), 3u);
     EXPECT_FALSE(fs::exists(front.dir / "roms.dat"));
+    // The first run writes the emulator's options afresh; the user's own file is kept aside.
+    EXPECT_EQ(test::readFile(front.dir / "mame.ini.bak"), "rompath                   /somewhere/else\r\n");
 
     SettingsStore &settings = windows.main->settings();
     EXPECT_THAT(settings.readText(kUiSection, "mameversion"), HasSubstr("M.A.M.E. build : 0.251 (Debian 0.251+dfsg.1-1) - Rom Scan Date: "));
