@@ -11,11 +11,12 @@
 #include "core/database/romaudit.h"
 #include "core/text/textutil.h"
 #include "support/tempdir.h"
-#include "support/zipwriter.h"
+#include "support/listsets.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -47,17 +48,6 @@ BenchData &data()
     return d;
 }
 
-std::string_view attribute(std::string_view line, std::string_view name)
-{
-    std::string key(name);
-    key += "=\"";
-    const std::size_t at = line.find(key);
-    if (at == std::string_view::npos)
-        return {};
-    const std::size_t start = at + key.size();
-    return line.substr(start, line.find('"', start) - start);
-}
-
 void loadList()
 {
     const char *env = std::getenv("KESTRUNE_LISTXML");
@@ -85,71 +75,42 @@ void makeRomFolder()
     d.romFolder = (d.dir->path() / "roms").string() + '/';
     std::filesystem::create_directories(d.romFolder);
 
-    struct Set
-    {
-        std::string name, cloneof, romof;
-        bool bios = false, usable = true;
-        std::vector<test::ZipEntry> entries;
-    };
-    std::vector<Set> sets;
-    std::unordered_map<std::string, std::size_t> byName;
-    for (std::size_t i = 0; i < d.lines.size(); ++i) {
-        const std::string_view line = d.lines[i];
-        if (line.find("<machine name") == std::string_view::npos)
-            continue;
-        Set set;
-        set.name = attribute(line, "machine name");
-        set.cloneof = attribute(line, "cloneof");
-        set.romof = attribute(line, "romof");
-        set.bios = attribute(line, "isbios") == "yes";
-        set.usable = attribute(line, "isdevice") != "yes" && attribute(line, "runnable") != "no";
-        for (++i; i < d.lines.size() && d.lines[i].find("</machine") == std::string_view::npos; ++i) {
-            const std::string_view inner = d.lines[i];
-            if (inner.find("<disk ") != std::string_view::npos)
-                set.usable = false;
-            if (inner.find("<rom name") == std::string_view::npos || inner.find("merge=\"") != std::string_view::npos)
-                continue;
-            const std::string_view crc = attribute(inner, "crc");
-            if (crc.size() != 8)
-                continue;
-            set.entries.push_back({std::string(attribute(inner, "rom name")), test::withCrc({}, test::parseCrc(crc))});
-        }
-        byName.emplace(set.name, sets.size());
-        sets.push_back(std::move(set));
+    const test::ListedSets listed = test::readListedSets(d.lines);
+    std::unordered_map<std::string, std::vector<const test::ListedSet *>> clones;
+    for (const test::ListedSet &set : listed.sets) {
+        if (!set.cloneof.empty())
+            clones[set.cloneof].push_back(&set);
     }
 
     std::unordered_set<std::string> chosen;
-    std::vector<const Set *> toWrite;
-    auto choose = [&](const Set &set) {
-        if (set.entries.empty() || !chosen.insert(set.name).second)
+    std::vector<const test::ListedSet *> toWrite;
+    auto choose = [&](const test::ListedSet &set) {
+        if (!chosen.insert(set.name).second)
             return;
         toWrite.push_back(&set);
         if (!set.romof.empty() && set.romof != set.cloneof) {
-            const auto bios = byName.find(set.romof);
-            if (bios != byName.end() && !sets[bios->second].entries.empty() && chosen.insert(set.romof).second)
-                toWrite.push_back(&sets[bios->second]);
+            const test::ListedSet *bios = listed.find(set.romof);
+            if (bios && !bios->ownRoms.empty() && chosen.insert(set.romof).second)
+                toWrite.push_back(bios);
         }
     };
-    for (const Set &set : sets) {
+    for (const test::ListedSet &set : listed.sets) {
         if (d.auditedSets >= WantedSets)
             break;
-        if (set.bios || !set.usable || set.entries.empty())
+        // Parents bring their clones along.
+        if (set.bios || !set.runnable || set.hasDisk || set.ownRoms.empty() || !set.cloneof.empty())
             continue;
-        if (!set.cloneof.empty()) {
-            // Clones come with their parent: a parent chosen earlier already brought them.
-            continue;
-        }
         choose(set);
         ++d.auditedSets;
-        for (const Set &clone : sets) {
-            if (clone.cloneof == set.name && clone.usable && !clone.entries.empty()) {
-                choose(clone);
+        for (const test::ListedSet *clone : clones[set.name]) {
+            if (clone->runnable && !clone->hasDisk && !clone->ownRoms.empty()) {
+                choose(*clone);
                 ++d.auditedSets;
             }
         }
     }
-    for (const Set *set : toWrite)
-        test::writeZip(d.romFolder + set->name + ".zip", set->entries);
+    for (const test::ListedSet *set : toWrite)
+        test::writeSetArchive(*set, d.romFolder);
     d.archives = toWrite.size();
 }
 
@@ -164,17 +125,21 @@ void BM_RomAudit(benchmark::State &state)
 {
     BenchData &d = data();
     double total = 0;
-    std::size_t found = 0;
+    AuditResult result;
     for (auto _ : state) {
         total += secondsOf([&] {
-            AuditResult result = RunRomAudit(d.lines, {d.romFolder}, InitFlow::Reinitialise);
-            found = result.sets.size();
+            result = RunRomAudit(d.lines, {d.romFolder}, InitFlow::Reinitialise);
             benchmark::DoNotOptimize(result);
         });
     }
     d.auditSeconds = total / static_cast<double>(state.iterations());
     state.counters["archives"] = static_cast<double>(d.archives);
-    state.counters["sets_with_status"] = static_cast<double>(found);
+    // Sets per status code; sets that need no file at all are among the zeros.
+    std::array<int, 7> perStatus{};
+    for (const auto &[set, code] : result.sets)
+        ++perStatus[static_cast<std::size_t>(code)];
+    for (std::size_t code = 0; code < perStatus.size(); ++code)
+        state.counters["status" + std::to_string(code)] = perStatus[code];
 }
 
 void BM_EmulatorVerifyRoms(benchmark::State &state)
