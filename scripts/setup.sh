@@ -9,7 +9,7 @@ packages=(
   libzip-dev zipcmp zipmerge ziptool
   libgtest-dev libgmock-dev libbenchmark-dev
   mame mame-tools
-  xvfb xauth
+  xvfb xauth fonts-dejavu-core
 )
 
 missing=()

@@ -1,4 +1,4 @@
-#include <QApplication>
+#include "gui/app/application.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
+    kestrune::Application app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

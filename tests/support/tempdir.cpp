@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace kestrune::test {
 
@@ -29,6 +30,13 @@ void writeFile(const std::filesystem::path &path, std::string_view content)
     out.write(content.data(), static_cast<std::streamsize>(content.size()));
     if (!out)
         throw std::runtime_error("cannot write " + path.string());
+}
+
+void blockAtomicWrite(const std::filesystem::path &path)
+{
+    std::filesystem::path temp = path;
+    temp += ".tmp-" + std::to_string(::getpid());
+    std::filesystem::create_directories(temp / "blocked");
 }
 
 std::string readFile(const std::filesystem::path &path)

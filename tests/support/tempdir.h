@@ -26,4 +26,9 @@ private:
 void writeFile(const std::filesystem::path &path, std::string_view content);
 std::string readFile(const std::filesystem::path &path);
 
+// Makes the next atomic write of this file by this process fail the way a full disk or a
+// read-only folder would (its temporary file cannot be created), also when the tests run as
+// root, who may write into read-only folders.
+void blockAtomicWrite(const std::filesystem::path &path);
+
 } // namespace kestrune::test

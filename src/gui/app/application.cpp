@@ -2,9 +2,17 @@
 
 #include "core/text/strictconversion.h"
 
-#include <QMessageBox>
-
 namespace kestrune {
+
+namespace {
+
+Application::MessageHandler &messageHandler()
+{
+    static Application::MessageHandler handler;
+    return handler;
+}
+
+} // namespace
 
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
@@ -26,9 +34,23 @@ bool Application::notify(QObject *receiver, QEvent *event)
 
 void Application::showStandardError(const QString &message)
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Kestrune"), message, QMessageBox::Ok);
-    box.setObjectName(QStringLiteral("standardErrorBox"));
+    showMessage(activeWindow(), QMessageBox::Critical, QStringLiteral("Kestrune"), message);
+}
+
+void Application::showMessage(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text)
+{
+    if (messageHandler()) {
+        messageHandler()(icon, title, text);
+        return;
+    }
+    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    box.setObjectName(QStringLiteral("messageBox"));
     box.exec();
+}
+
+void Application::setMessageHandler(MessageHandler handler)
+{
+    messageHandler() = std::move(handler);
 }
 
 } // namespace kestrune

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QApplication>
+#include <QMessageBox>
+
+#include <functional>
 
 namespace kestrune {
 
@@ -17,6 +20,14 @@ public:
 
     // The application's standard error box.
     static void showStandardError(const QString &message);
+
+    // A message box of the program (warnings, save failures). Goes through one place so that
+    // tests can read what the user would have been told instead of facing a modal box.
+    static void showMessage(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text);
+
+    using MessageHandler = std::function<void(QMessageBox::Icon icon, const QString &title, const QString &text)>;
+    // Tests install a handler; while one is set, no box is shown.
+    static void setMessageHandler(MessageHandler handler);
 };
 
 } // namespace kestrune

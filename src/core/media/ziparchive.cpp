@@ -1,0 +1,111 @@
+#include "core/media/ziparchive.h"
+
+#include "core/text/textutil.h"
+
+#include <zip.h>
+
+namespace kestrune {
+
+void ZipArchive::Closer::operator()(zip *archive) const
+{
+    zip_discard(archive);
+}
+
+ZipArchive::ZipArchive() = default;
+ZipArchive::~ZipArchive() = default;
+ZipArchive::ZipArchive(ZipArchive &&) noexcept = default;
+ZipArchive &ZipArchive::operator=(ZipArchive &&) noexcept = default;
+
+bool ZipArchive::open(const std::filesystem::path &path, std::string *error)
+{
+    close();
+    int code = 0;
+    zip *archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (!archive) {
+        if (error) {
+            zip_error_t zerror;
+            zip_error_init_with_code(&zerror, code);
+            *error = zip_error_strerror(&zerror);
+            zip_error_fini(&zerror);
+        }
+        return false;
+    }
+    m_zip.reset(archive);
+    return true;
+}
+
+void ZipArchive::close()
+{
+    m_zip.reset();
+}
+
+std::vector<ZipArchive::Entry> ZipArchive::entries() const
+{
+    std::vector<Entry> result;
+    if (!m_zip)
+        return result;
+    const zip_int64_t count = zip_get_num_entries(m_zip.get(), 0);
+    result.reserve(static_cast<std::size_t>(count > 0 ? count : 0));
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(m_zip.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0)
+            continue;
+        Entry entry;
+        if (st.valid & ZIP_STAT_NAME)
+            entry.name = st.name;
+        if (st.valid & ZIP_STAT_CRC)
+            entry.crc = st.crc;
+        if (st.valid & ZIP_STAT_SIZE)
+            entry.size = st.size;
+        result.push_back(std::move(entry));
+    }
+    return result;
+}
+
+std::vector<std::string> ZipArchive::entryNames() const
+{
+    std::vector<std::string> names;
+    if (!m_zip)
+        return names;
+    const zip_int64_t count = zip_get_num_entries(m_zip.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        if (const char *name = zip_get_name(m_zip.get(), static_cast<zip_uint64_t>(i), 0))
+            names.emplace_back(name);
+    }
+    return names;
+}
+
+std::int64_t ZipArchive::findEntry(std::string_view name) const
+{
+    if (!m_zip)
+        return -1;
+    const std::string wanted(name);
+    const zip_int64_t index = zip_name_locate(m_zip.get(), wanted.c_str(), ZIP_FL_NOCASE);
+    return index < 0 ? -1 : index;
+}
+
+std::optional<std::string> ZipArchive::extract(std::string_view name) const
+{
+    const std::int64_t index = findEntry(name);
+    if (index < 0)
+        return std::nullopt;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(m_zip.get(), static_cast<zip_uint64_t>(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+        return std::nullopt;
+    // Artwork entries are small; anything claiming more than 256 MiB is not one of ours.
+    if (st.size > (256u << 20))
+        return std::nullopt;
+    zip_file_t *file = zip_fopen_index(m_zip.get(), static_cast<zip_uint64_t>(index), 0);
+    if (!file)
+        return std::nullopt;
+    std::string data(static_cast<std::size_t>(st.size), '\0');
+    const zip_int64_t read = zip_fread(file, data.data(), st.size);
+    zip_fclose(file);
+    if (read < 0 || static_cast<zip_uint64_t>(read) != st.size)
+        return std::nullopt;
+    return data;
+}
+
+} // namespace kestrune

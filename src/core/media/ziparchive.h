@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct zip;
+
+namespace kestrune {
+
+// One zip archive opened read-only through libzip. Damaged archives fail to open instead of
+// being repaired. Entries are looked up by name without regard to case, as the archives made on
+// Windows name them freely.
+class ZipArchive
+{
+public:
+    ZipArchive();
+    ~ZipArchive();
+    ZipArchive(ZipArchive &&) noexcept;
+    ZipArchive &operator=(ZipArchive &&) noexcept;
+
+    bool open(const std::filesystem::path &path, std::string *error = nullptr);
+    void close();
+    bool isOpen() const { return m_zip != nullptr; }
+
+    struct Entry
+    {
+        std::string name;
+        std::uint32_t crc = 0;
+        std::uint64_t size = 0;
+    };
+    // Every entry from the central directory, without decompressing anything.
+    std::vector<Entry> entries() const;
+    std::vector<std::string> entryNames() const;
+
+    // The index of the entry with this name, compared without regard to case; -1 when absent.
+    std::int64_t findEntry(std::string_view name) const;
+    // The entry's bytes, decompressed into memory; nothing when absent or unreadable.
+    std::optional<std::string> extract(std::string_view name) const;
+
+private:
+    struct Closer
+    {
+        void operator()(zip *archive) const;
+    };
+    std::unique_ptr<zip, Closer> m_zip;
+};
+
+} // namespace kestrune

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QObject>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+namespace kestrune {
+
+// Console and window settings for an emulator run (the Windows start-up information): kept
+// with the runner so that the launch can fill them and tests can read them back.
+struct EmulatorStartupInfo
+{
+    QString title;               // the console's title: the command text as built
+    bool showNormal = false;     // console shown (true) or hidden
+    QRect geometry;              // console position and size; empty when the default is used
+    bool redirectConsole = false;
+};
+
+// Runs one outside program at a time: a program, its arguments split from a command text, a
+// working folder, an optional idle priority. The end arrives as finished() on the
+// user-interface thread; a program that cannot be started is reported by failedToStart().
+class ProcessRunner : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ProcessRunner(QObject *parent = nullptr);
+    ~ProcessRunner() override;
+
+    void setProgram(const QString &program) { m_program = program; }
+    QString program() const { return m_program; }
+    void setWorkingDirectory(const QString &folder) { m_workingDirectory = folder; }
+    QString workingDirectory() const { return m_workingDirectory; }
+    // The command text as the user would read it; its first argument is the program's own
+    // name and is not passed again.
+    void setCommandLine(const QString &commandLine) { m_commandLine = commandLine; }
+    QString commandLine() const { return m_commandLine; }
+    void setIdlePriority(bool idle) { m_idlePriority = idle; }
+    // Extra arguments appended after those of the command text (the -inipath of game runs).
+    void setExtraArguments(const QStringList &arguments) { m_extraArguments = arguments; }
+    // Standard output into a file (the machine list); empty: discarded.
+    void setStandardOutputFile(const QString &path) { m_outputFile = path; }
+
+    EmulatorStartupInfo &startupInfo() { return m_startupInfo; }
+    const EmulatorStartupInfo &startupInfo() const { return m_startupInfo; }
+
+    // The argument list the program gets: the command text split, without its first element,
+    // then the extra arguments.
+    QStringList arguments() const;
+
+    bool isRunning() const;
+    // Starts the program; false (and failedToStart) when it cannot be started.
+    bool start();
+    // Waits for the end (for tests and the close of the program).
+    bool waitForFinished(int msecs);
+
+signals:
+    void started();
+    void finished(int exitCode);
+    void failedToStart(const QString &reason);
+
+private:
+    QString m_program;
+    QString m_workingDirectory;
+    QString m_commandLine;
+    QStringList m_extraArguments;
+    QString m_outputFile;
+    bool m_idlePriority = false;
+    EmulatorStartupInfo m_startupInfo;
+    QProcess *m_process = nullptr;
+};
+
+} // namespace kestrune

@@ -1,0 +1,31 @@
+#include "core/text/strictconversion.h"
+#include "gui/app/application.h"
+
+#include "qtprint.h"
+
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace kestrune {
+namespace {
+
+TEST(Application, AConversionErrorInAHandlerReachesTheStandardErrorBoxAndTheProgramGoesOn)
+{
+    QStringList shown;
+    Application::setMessageHandler([&shown](QMessageBox::Icon icon, const QString &, const QString &text) {
+        EXPECT_EQ(icon, QMessageBox::Critical);
+        shown << text;
+    });
+    bool laterHandlerRan = false;
+    QTimer::singleShot(0, [] { (void)toInt("12a"); });
+    QTimer::singleShot(5, [&laterHandlerRan] { laterHandlerRan = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return laterHandlerRan; }, 2000));
+    Application::setMessageHandler({});
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.first(), QStringLiteral("'12a' is not a valid integer value"));
+}
+
+} // namespace
+} // namespace kestrune

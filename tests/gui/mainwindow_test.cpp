@@ -1,0 +1,312 @@
+#include "core/database/gamedatabase.h"
+#include "core/settings/settingsdefaults.h"
+#include "gui/app/application.h"
+#include "gui/app/appwindows.h"
+#include "gui/app/mainwindow.h"
+
+#include "qtprint.h"
+#include "tempdir.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+namespace kestrune {
+namespace {
+
+using test::readFile;
+using test::TempDir;
+using test::writeFile;
+
+QString qpath(const std::filesystem::path &path)
+{
+    return QString::fromStdString(path.string());
+}
+
+// Records what the user would have been told, and closes any dialog the start-up opens (the
+// first run's wizard) so that the test goes on.
+class StartupHarness
+{
+public:
+    explicit StartupHarness(const std::filesystem::path &folder)
+        : windows(qpath(folder))
+    {
+        Application::setMessageHandler([this](QMessageBox::Icon, const QString &, const QString &text) {
+            messages << text;
+        });
+        m_closer.setInterval(20);
+        QObject::connect(&m_closer, &QTimer::timeout, [this] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                ++modalsClosed;
+                modal->close();
+            }
+        });
+        m_closer.start();
+        windows.createAll();
+    }
+    ~StartupHarness() { Application::setMessageHandler({}); }
+
+    MainWindow &main() { return *windows.main; }
+
+    void start()
+    {
+        windows.showMain();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return main().activationDone(); }, 5000));
+    }
+
+    AppWindows windows;
+    QStringList messages;
+    int modalsClosed = 0;
+
+private:
+    QTimer m_closer;
+};
+
+// A settings file as an earlier run left it: every default, the folder as front-end folder.
+void writeStoredSettings(const TempDir &dir, const std::string &mameFile)
+{
+    SettingsStore store(dir / "ini" / "kestrune.ini");
+    WriteFirstRunDefaults(store, dir.path().string() + "/", mameFile);
+    std::filesystem::create_directories(store.path().parent_path());
+    ASSERT_TRUE(store.flush());
+}
+
+std::string gameLine(const std::string &romname, const std::string &status = "0")
+{
+    return "0|Game " + romname + "|Maker||1981||Mono|Raster|256x224|Horizontal (0°)|Joy8way|60|Good|Good|good|good|good||drv.c|2|0|00:00:00||" +
+           romname + "|" + status;
+}
+
+TEST(MainWindowStartup, EveryWindowExistsOnceWithItsDesignName)
+{
+    TempDir dir;
+    StartupHarness harness(dir.path());
+    const char *names[] = {"TForm1", "TForm2", "TForm3", "TForm4", "TForm5", "TForm6", "TOKBottomDlg", "TOKBottomDlg1",
+                           "TForm9", "TFormcolumn", "TOKBottomDlg2", "TForm10", "TForm11", "TForm12", "TForm13"};
+    for (const char *name : names) {
+        const QString objectName = QString::fromLatin1(name);
+        const bool isMain = objectName == QStringLiteral("TForm1");
+        const int found = isMain ? 1 : harness.main().findChildren<QWidget *>(objectName).size();
+        EXPECT_EQ(found, 1) << name;
+    }
+    EXPECT_EQ(harness.main().objectName(), QStringLiteral("TForm1"));
+    EXPECT_TRUE(harness.main().windowTitle().startsWith(QStringLiteral("Kestrune ")));
+    EXPECT_EQ(harness.main().minimumSize(), QSize(525, 460));
+}
+
+TEST(MainWindowStartup, FirstRunInAnEmptyFolderWritesEveryDefaultOnlyAtClose)
+{
+    TempDir dir;
+    StartupHarness harness(dir.path());
+    harness.start();
+    EXPECT_EQ(harness.modalsClosed, 1); // the setup wizard
+    EXPECT_TRUE(harness.main().emulatorFile().isEmpty());
+    EXPECT_TRUE(std::filesystem::exists(dir / "ini" / "kestrune.dat"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "ini" / "kestrune.ini"));
+
+    harness.main().close();
+    const std::string text = readFile(dir / "ini" / "kestrune.ini");
+    SettingsStore written(dir / "ini" / "kestrune.ini");
+    ASSERT_TRUE(written.load());
+    SettingsStore defaults("unused");
+    WriteFirstRunDefaults(defaults, dir.path().string() + "/", "");
+    for (const char *section : {"kestruneui", "mame", "favorites"}) {
+        for (const auto &key : defaults.sectionKeys(section))
+            EXPECT_TRUE(written.keyExists(section, key)) << section << "/" << key;
+    }
+    EXPECT_EQ(written.sectionKeys("favorites"), std::vector<std::string>{"count"});
+    EXPECT_EQ(written.readText("kestruneui", "frontdir"), dir.path().string() + "/");
+    EXPECT_NE(text.find("\r\n\r\n[mame]\r\n"), std::string::npos);
+    EXPECT_TRUE(harness.messages.isEmpty()) << harness.messages.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(MainWindowStartup, EmulatorLinkInTheFolderIsDetectedOnAFirstRun)
+{
+    TempDir dir;
+    std::filesystem::create_symlink("/usr/games/mame", dir / "mame");
+    StartupHarness harness(dir.path());
+    harness.start();
+    EXPECT_EQ(harness.main().emulatorFile(), QStringLiteral("mame"));
+    EXPECT_EQ(harness.main().settings().readText("kestruneui", "mamefile"), "mame");
+}
+
+TEST(MainWindowStartup, StoredSettingsAreAppliedAndFrontdirWins)
+{
+    TempDir start;
+    TempDir front;
+    writeFile(front / "ini" / "kestrune.dat", gameLine("pacman") + "\r\n" + gameLine("galaga") + "\r\n");
+    std::filesystem::create_symlink("/usr/games/mame", front / "mame");
+    SettingsStore store(start / "ini" / "kestrune.ini");
+    WriteFirstRunDefaults(store, front.path().string() + "/", "mame");
+    store.writeText("kestruneui", "statusbar", "0");
+    store.writeText("kestruneui", "roms", "2/5");
+    store.writeText("kestruneui", "historytab", "0");
+    store.writeText("kestruneui", "winwidth", "not a number");
+    store.writeText("favorites", "count", "3");
+    store.writeText("kestruneui", "mameversion", "0.251 (Debian)");
+    std::filesystem::create_directories(store.path().parent_path());
+    ASSERT_TRUE(store.flush());
+    writeFile(start / "mameinfo.dat", "$info=pacman\r\n");
+
+    StartupHarness harness(start.path());
+    harness.start();
+    MainWindow &w = harness.main();
+    EXPECT_EQ(harness.modalsClosed, 0);
+    EXPECT_EQ(w.frontDir(), qpath(front.path()) + QLatin1Char('/'));
+    EXPECT_EQ(w.emulatorFile(), QStringLiteral("mame"));
+    EXPECT_EQ(w.database().size(), 2u);
+    EXPECT_FALSE(w.Statusbalk->isVisibleTo(&w));
+    EXPECT_EQ(w.statusPanel(1)->text(), QStringLiteral("Roms : 2/5"));
+    EXPECT_EQ(w.statusPanel(4)->text(), QStringLiteral("0.251 (Debian)"));
+    EXPECT_FALSE(w.PageControl1->isTabVisible(1));
+    EXPECT_EQ(w.width(), 925); // "not a number" falls back to the default width
+    EXPECT_EQ(w.favoritesCount(), 3);
+    EXPECT_TRUE(w.mameinfoLoaded());
+    EXPECT_TRUE(w.actShowDriverInfo->isEnabled());
+    EXPECT_TRUE(harness.messages.isEmpty());
+}
+
+TEST(MainWindowStartup, AMissingEmulatorFileIsForgotten)
+{
+    TempDir dir;
+    writeStoredSettings(dir, "mame");
+    StartupHarness harness(dir.path());
+    harness.start();
+    EXPECT_TRUE(harness.main().emulatorFile().isEmpty());
+    EXPECT_FALSE(harness.main().actShowDriverInfo->isEnabled());
+}
+
+TEST(MainWindowClose, SavesTheDatabaseAndTheSettings)
+{
+    TempDir dir;
+    writeFile(dir / "ini" / "kestrune.dat", gameLine("pacman") + "\r\n");
+    writeStoredSettings(dir, "");
+
+    StartupHarness harness(dir.path());
+    harness.start();
+    harness.main().database().push_back(gameLine("galaga"));
+    harness.main().setFavoritesCount(257); // the count is 8-bit
+    harness.main().close();
+    EXPECT_EQ(readFile(dir / "ini" / "kestrune.dat"), gameLine("pacman") + "\r\n" + gameLine("galaga") + "\r\n");
+    SettingsStore written(dir / "ini" / "kestrune.ini");
+    ASSERT_TRUE(written.load());
+    EXPECT_EQ(written.readText("favorites", "count"), "1");
+    EXPECT_EQ(written.readText("kestruneui", "winmax"), "0");
+    EXPECT_TRUE(harness.messages.isEmpty());
+}
+
+TEST(MainWindowClose, AFailedSaveIsShownAndTheOldFilesStayWhole)
+{
+    TempDir dir;
+    const std::string database = gameLine("pacman") + "\r\n";
+    writeFile(dir / "ini" / "kestrune.dat", database);
+    writeStoredSettings(dir, "");
+    const std::string settings = readFile(dir / "ini" / "kestrune.ini");
+
+    StartupHarness harness(dir.path());
+    harness.start();
+    harness.main().database().clear();
+    harness.main().settings().writeText("kestruneui", "keyword", "changed");
+    test::blockAtomicWrite(dir / "ini" / "kestrune.dat");
+    test::blockAtomicWrite(dir / "ini" / "kestrune.ini");
+    harness.main().close();
+    ASSERT_EQ(harness.messages.size(), 2);
+    EXPECT_TRUE(harness.messages[0].contains(QStringLiteral("game database")));
+    EXPECT_TRUE(harness.messages[1].contains(QStringLiteral("settings")));
+    EXPECT_EQ(readFile(dir / "ini" / "kestrune.dat"), database);
+    EXPECT_EQ(readFile(dir / "ini" / "kestrune.ini"), settings);
+}
+
+TEST(MainWindowClose, ADatabaseThatWasNeverLoadedIsNeverOverwritten)
+{
+    TempDir dir;
+    writeStoredSettings(dir, "");
+    // The database path is taken by a folder: it can be neither read nor created.
+    std::filesystem::create_directories(dir / "ini" / "kestrune.dat" / "keep");
+
+    StartupHarness harness(dir.path());
+    harness.start();
+    EXPECT_FALSE(harness.main().databaseLoaded());
+    EXPECT_EQ(harness.messages.size(), 1);
+    harness.main().close();
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "ini" / "kestrune.dat" / "keep"));
+    EXPECT_EQ(harness.messages.size(), 1);
+}
+
+TEST(MainWindowMenus, EveryMenuHasItsEntriesInOrder)
+{
+    TempDir dir;
+    StartupHarness harness(dir.path());
+    MainWindow &w = harness.main();
+    auto texts = [](QMenu *menu) {
+        QStringList result;
+        for (QAction *a : menu->actions())
+            result << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        return result.join(QLatin1Char(';'));
+    };
+    EXPECT_EQ(texts(w.menuFile), QStringLiteral("Default Mame Options;Play Random Game;-;Exit"));
+    EXPECT_EQ(texts(w.menuGame),
+              QStringLiteral("Play Game;-;Play Game and Record;Playback Recorded Game;-;Game Options;-;Delete Game .Ini;"
+                             "Delete Recorded Game;Move Rom File To ...;-;Add to Favorites;Remove from Favorites;-;"
+                             "Show Game Driver Info;Show Game Details"));
+    EXPECT_EQ(texts(w.menuSetup), QStringLiteral("Initialize Roms;Preferences;-;Language"));
+    EXPECT_EQ(texts(w.menuLanguage),
+              QStringLiteral("English;Dutch;German;French;Italian;Chinese (simp);Spanish;Russian;Greek;Swedisch"));
+    EXPECT_EQ(texts(w.menuView),
+              QStringLiteral("Status Bar;Tool Bar;Picture Area;Show Tabs;-;Views;-;Show Details;Show List;Show Icons;-;"
+                             "Show All Games;Show Available Games;Show Favorites;-;Full Screen;-;Customize Columns;"
+                             "Customize Toolbar;-;No 'The' Prefix;-"));
+    EXPECT_EQ(texts(w.menuHelp),
+              QStringLiteral("Help;-;Kestrune Homepage;Official Mame Homepage;X-Arcade Homepage;SlikStik Homepage;"
+                             "HotRod Homepage;-;About"));
+    EXPECT_EQ(texts(w.panePopupMenu), QStringLiteral("History;Flyer;Cabinet;Marquee;Control Panel;Title;Movie;-;Show Tabs"));
+    EXPECT_EQ(w.actInitializeRoms->shortcut(), QKeySequence(Qt::Key_F5));
+    EXPECT_EQ(w.actFullScreen->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F11));
+    EXPECT_EQ(w.PageControl1->count(), 8);
+    EXPECT_EQ(w.PageControl1->tabText(7), QStringLiteral("Movie"));
+
+    // The list pop-up's full-screen tail is hidden outside full-screen mode.
+    int visibleTail = 0;
+    for (QAction *a : w.popupFullScreenTail)
+        visibleTail += a->isVisible() && a != w.actFullScreen ? 1 : 0;
+    EXPECT_EQ(visibleTail, 0);
+    QStringList tips;
+    for (QAction *a : w.toolbarElements)
+        tips << a->toolTip();
+    EXPECT_EQ(tips.mid(0, 12).join(QLatin1Char(';')),
+              QStringLiteral("Play Game;Play Game and Record;Playback recorded game;Show Details;Show List;Show Icons;"
+                             "Toggle All/Available/Favorites Games;Filters;Default MAME options;Game Details;"
+                             "Game Driver Info;Help"));
+}
+
+TEST(MainWindowMenus, ExitClosesAndFullScreenRoundTripsTheGeometry)
+{
+    TempDir dir;
+    writeStoredSettings(dir, "");
+    StartupHarness harness(dir.path());
+    harness.start();
+    MainWindow &w = harness.main();
+    w.resize(800, 500);
+    w.actFullScreen->trigger();
+    EXPECT_TRUE(w.fullScreen());
+    EXPECT_FALSE(w.menuBar()->isVisible());
+    EXPECT_EQ(w.settings().readText("kestruneui", "winwidthex"), "800");
+    w.actFullScreen->trigger();
+    EXPECT_FALSE(w.fullScreen());
+    EXPECT_TRUE(w.menuBar()->isVisible());
+    EXPECT_EQ(w.width(), 800);
+    w.actExit->trigger();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(std::filesystem::exists(dir / "ini" / "kestrune.ini"));
+}
+
+} // namespace
+} // namespace kestrune
