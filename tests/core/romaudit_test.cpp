@@ -138,6 +138,9 @@ struct AuditFixture
 	<machine name="damaged" sourcefile="g.cpp">
 		<rom name="d1" size="4" crc="56780003" region="maincpu" offset="0"/>
 	</machine>
+	<machine name="garbled" sourcefile="g.cpp">
+		<rom name="z1" size="4" crc="56780005" region="maincpu" offset="0"/>
+	</machine>
 	<machine name="absent" sourcefile="g.cpp">
 		<rom name="x1" size="4" crc="56780004" region="maincpu" offset="0"/>
 	</machine>
@@ -167,6 +170,18 @@ struct AuditFixture
         writeZipWithCrcs(roms / "casegame.zip", {"abcdef01", "ABCDEF02"});
         writeZipWithCrcs(roms / "incomplete.zip", {"56780001"});
         writeDamagedArchive(roms / "damaged.zip", {"56780003"});
+        writeGarbledArchive(roms / "garbled.zip", {"56780005"});
+    }
+
+    // An archive whose stored data no longer fits its CRC while its directory is intact: only
+    // a reader that decompresses the entries would notice.
+    static void writeGarbledArchive(const std::filesystem::path &path, const std::vector<std::string> &crcs)
+    {
+        writeZipWithCrcs(path, crcs);
+        std::string bytes = test::readFile(path);
+        const std::size_t data = 30 + std::string_view("rom0").size(); // after the first local header
+        bytes[data] = static_cast<char>(bytes[data] ^ 0x5A);
+        writeFile(path, bytes);
     }
 
     // A real archive with the right CRCs whose central directory is then cut off: an archive
@@ -213,6 +228,7 @@ TEST(RomAudit, DecidesEachSetByTheTableInItsOrder)
         {"casegame", 0, 0},      // CRCs differing only in letter case match
         {"incomplete", 3, 3},
         {"damaged", 3, 3},       // a damaged archive is not repaired: its CRCs count as absent
+        {"garbled", 0, 0},       // only the directory's CRCs are read, nothing is decompressed
         {"absent", std::nullopt, std::nullopt},
         {"pong", 0, 0},          // needs no file at all
     };

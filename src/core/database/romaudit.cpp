@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <system_error>
@@ -115,27 +116,80 @@ std::string_view attribute(std::string_view line, std::string_view name)
     return {};
 }
 
-// The older list writes <game name=…>, the current one <machine name=…>; both are read alike.
-std::string_view setNameKey(std::string_view line)
+// What the audit needs to know of a list line. Every test is "the line contains this text";
+// all the texts start with '<', so one pass over a line's '<' characters answers them all.
+enum LineKind : std::uint8_t {
+    MachineStart = 1, // <machine name  (the current list)
+    GameStart = 2,    // <game name     (the older list)
+    SetEnd = 4,       // </machine or </game
+    RomLine = 8,      // <rom name
+    DiskLine = 16,    // <disk name=
+};
+
+bool hasTagAt(std::string_view line, std::size_t at, std::string_view tag)
 {
-    if (line.find("<machine name") != std::string_view::npos)
+    return line.size() - at >= tag.size() && std::memcmp(line.data() + at, tag.data(), tag.size()) == 0;
+}
+
+std::uint8_t lineKind(std::string_view line)
+{
+    std::uint8_t kind = 0;
+    for (std::size_t at = line.find('<'); at != std::string_view::npos; at = line.find('<', at + 1)) {
+        if (at + 1 >= line.size())
+            break;
+        // The character after '<' tells which one tag can start here.
+        switch (line[at + 1]) {
+        case 'r':
+            if (hasTagAt(line, at, "<rom name"))
+                kind |= RomLine;
+            break;
+        case 'd':
+            if (hasTagAt(line, at, "<disk name="))
+                kind |= DiskLine;
+            break;
+        case 'm':
+            if (hasTagAt(line, at, "<machine name"))
+                kind |= MachineStart;
+            break;
+        case 'g':
+            if (hasTagAt(line, at, "<game name"))
+                kind |= GameStart;
+            break;
+        case '/':
+            if (hasTagAt(line, at, "</machine") || hasTagAt(line, at, "</game"))
+                kind |= SetEnd;
+            break;
+        default:
+            break;
+        }
+    }
+    return kind;
+}
+
+std::vector<std::uint8_t> classifyLines(const std::vector<std::string_view> &lines)
+{
+    std::vector<std::uint8_t> kinds(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        kinds[i] = lineKind(lines[i]);
+    return kinds;
+}
+
+// The older list writes <game name=…>, the current one <machine name=…>; both are read alike.
+std::string_view setNameKey(std::uint8_t kind)
+{
+    if (kind & MachineStart)
         return "machine name";
-    if (line.find("<game name") != std::string_view::npos)
+    if (kind & GameStart)
         return "game name";
     return {};
 }
 
-bool isSetEnd(std::string_view line)
-{
-    return line.find("</machine") != std::string_view::npos || line.find("</game") != std::string_view::npos;
-}
-
 // The index of the line ending the set that starts at line start (the last line when the list
 // is cut short).
-std::size_t setEndLine(const std::vector<std::string_view> &lines, std::size_t start)
+std::size_t setEndLine(const std::vector<std::uint8_t> &kinds, std::size_t start)
 {
     std::size_t i = start;
-    while (i + 1 < lines.size() && !isSetEnd(lines[i]))
+    while (i + 1 < kinds.size() && !(kinds[i] & SetEnd))
         ++i;
     return i;
 }
@@ -323,6 +377,7 @@ public:
         : m_lines(lines)
         , m_folders(folders)
         , m_flow(flow)
+        , m_kinds(classifyLines(lines))
     {
     }
 
@@ -340,13 +395,13 @@ private:
     void CollectExpected()
     {
         for (std::size_t i = 1; i < m_lines.size(); ++i) {
-            const std::string_view line = m_lines[i];
-            const std::string_view key = setNameKey(line);
+            const std::string_view key = setNameKey(m_kinds[i]);
             if (key.empty())
                 continue;
+            const std::string_view line = m_lines[i];
             const std::string_view name = attribute(line, key);
             const std::string_view parent = attribute(line, "cloneof");
-            const std::size_t end = setEndLine(m_lines, i);
+            const std::size_t end = setEndLine(m_kinds, i);
             const std::optional<std::size_t> folder = m_folders.find(name, parent);
 
             SetSection &section = m_sets.add(name);
@@ -358,7 +413,7 @@ private:
 
             for (std::size_t j = i; j <= end; ++j) {
                 const std::string_view inner = m_lines[j];
-                if (inner.find("<rom name") != std::string_view::npos) {
+                if (m_kinds[j] & RomLine) {
                     section.needsFiles = true;
                     if (!folder)
                         continue;
@@ -367,7 +422,7 @@ private:
                         section.crcs.push_back(crcKey(crc));
                     if (!attribute(inner, "status").empty())
                         m_noGoodDump.add(name, m_result.noGoodDump);
-                } else if (inner.find("<disk name=") != std::string_view::npos) {
+                } else if (m_kinds[j] & DiskLine) {
                     section.needsFiles = true;
                     if (folder)
                         checkDisk(name, parent, inner);
@@ -412,6 +467,9 @@ private:
     void CollectBiosExpected()
     {
         for (std::size_t i = 1; i < m_lines.size(); ++i) {
+            // The flag sits on the set's own line, beside the name it is taken with.
+            if (setNameKey(m_kinds[i]).empty())
+                continue;
             const std::string_view line = m_lines[i];
             if (line.find("isbios=\"yes\"") == std::string_view::npos)
                 continue;
@@ -419,9 +477,9 @@ private:
             BiosSection &bios = m_bioses.add(name);
             bios.name = name;
             bios.folder = m_folders.findOwn(name);
-            const std::size_t end = setEndLine(m_lines, i);
+            const std::size_t end = setEndLine(m_kinds, i);
             for (std::size_t j = i; j <= end; ++j) {
-                if (m_lines[j].find("<rom name") == std::string_view::npos)
+                if (!(m_kinds[j] & RomLine))
                     continue;
                 const std::string_view crc = attribute(m_lines[j], "crc");
                 if (!crc.empty())
@@ -557,6 +615,7 @@ private:
     const std::vector<std::string_view> &m_lines;
     FolderIndex m_folders;
     InitFlow m_flow;
+    std::vector<std::uint8_t> m_kinds; // lineKind of every line
 
     Sections<SetSection> m_sets;                  // crc.dat
     Sections<BiosSection> m_bioses;               // bioscrc.dat

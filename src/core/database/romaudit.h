@@ -23,8 +23,10 @@ namespace kestrune {
 std::vector<std::string> ReadRomFolders(InitFlow flow, const std::filesystem::path &frontDir,
                                         std::string_view rompathValue = {});
 
-// What the audit decided: one status code per audited set, in the order of the machine list.
-// Sets the audit could not place (no archive anywhere) are absent; the build gives them 2.
+// What the audit decided: one status code per audited set, in the order of the machine list
+// (the in-memory form of sets.dat, section roms). Sets without an archive of their own or of
+// their parent, and found sets that list no ROM with a CRC (disks only), are absent; the build
+// gives them 2. Sets that list no ROM and no disk at all are 0: they run without files.
 struct AuditResult
 {
     std::vector<std::pair<std::string, int>> sets;
