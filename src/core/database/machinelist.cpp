@@ -4,7 +4,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
 #include <memory>
+#include <new>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace kestrune {
 
@@ -17,6 +23,31 @@ struct FileCloser
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 } // namespace
+
+void MachineList::BufferFree::operator()(char *p) const
+{
+    std::free(p);
+}
+
+MachineList::Buffer MachineList::allocate(std::size_t size)
+{
+#ifdef __linux__
+    // Large pages: touching 270 MB in 4 KB pages costs more page faults than the cleaning costs.
+    constexpr std::size_t kLargePage = 2u << 20;
+    if (size >= kLargePage) {
+        void *p = nullptr;
+        const std::size_t rounded = (size + kLargePage - 1) / kLargePage * kLargePage;
+        if (::posix_memalign(&p, kLargePage, rounded) == 0) {
+            ::madvise(p, rounded, MADV_HUGEPAGE);
+            return Buffer(static_cast<char *>(p));
+        }
+    }
+#endif
+    char *p = static_cast<char *>(std::malloc(size ? size : 1));
+    if (!p)
+        throw std::bad_alloc();
+    return Buffer(p);
+}
 
 bool MachineList::load(const std::filesystem::path &path, std::string *error)
 {
@@ -33,14 +64,14 @@ bool MachineList::load(const std::filesystem::path &path, std::string *error)
     if (ec)
         capacity = 0;
     capacity += 1; // one byte more tells a file that has grown since it was measured
-    auto text = std::unique_ptr<char[]>(new char[capacity]);
+    Buffer text = allocate(capacity);
     std::size_t size = 0;
     while (true) {
         size += std::fread(text.get() + size, 1, capacity - size, file.get());
         if (size < capacity || std::ferror(file.get()) || std::feof(file.get()))
             break;
         // Still more: a file written while we read, or one whose size was not known.
-        auto bigger = std::unique_ptr<char[]>(new char[capacity * 2]);
+        Buffer bigger = allocate(capacity * 2);
         std::memcpy(bigger.get(), text.get(), size);
         text = std::move(bigger);
         capacity *= 2;
@@ -58,7 +89,7 @@ bool MachineList::load(const std::filesystem::path &path, std::string *error)
 void MachineList::assign(std::string text)
 {
     m_lines.clear();
-    m_text = std::unique_ptr<char[]>(new char[text.size() + 1]);
+    m_text = allocate(text.size() + 1);
     std::memcpy(m_text.get(), text.data(), text.size());
     cleanLines(text.size());
 }
@@ -69,17 +100,28 @@ void MachineList::cleanLines(std::size_t size)
     // The emulator's lines average about 45 bytes; a guess on the low side only costs a regrowth.
     m_lines.reserve(size / 40 + 16);
 
-    // Cleaned lines are packed to the front of the buffer; each is at most as long as the raw
-    // line it came from, so the write position never passes the read position.
+    // Each line is cleaned in its own place: a cleaned line is never longer than the raw one.
+    // Only a few thousand of the millions of lines hold a reference at all, so the next '&' is
+    // looked for once over the whole text rather than once per line.
+    const auto isEnd = [](char c) { return c == '\t' || c == '\r' || c == ' '; };
+    const char *nextAmp = static_cast<const char *>(std::memchr(base, '&', size));
     std::size_t read = 0;
-    std::size_t write = 0;
     while (read < size) {
         const char *nl = static_cast<const char *>(std::memchr(base + read, '\n', size - read));
         const std::size_t lineEnd = nl ? static_cast<std::size_t>(nl - base) : size;
-        const std::size_t length =
-            CleanListLineInto(std::string_view(base + read, lineEnd - read), base + write);
-        m_lines.emplace_back(base + write, length);
-        write += length;
+        std::size_t begin = read;
+        std::size_t end = lineEnd;
+        while (begin < end && isEnd(base[begin]))
+            ++begin;
+        while (end > begin && isEnd(base[end - 1]))
+            --end;
+        if (nextAmp && nextAmp < base + end) {
+            const std::size_t length = CleanListLineInto(std::string_view(base + begin, end - begin), base + begin);
+            m_lines.emplace_back(base + begin, length);
+            nextAmp = lineEnd < size ? static_cast<const char *>(std::memchr(base + lineEnd, '&', size - lineEnd)) : nullptr;
+        } else {
+            m_lines.emplace_back(base + begin, end - begin);
+        }
         read = lineEnd + 1;
     }
 }

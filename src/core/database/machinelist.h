@@ -33,8 +33,15 @@ public:
 private:
     void cleanLines(std::size_t size);
 
+    struct BufferFree
+    {
+        void operator()(char *p) const;
+    };
+    using Buffer = std::unique_ptr<char, BufferFree>;
     // Not a std::string: growing one to the list's size would first fill it with zeros.
-    std::unique_ptr<char[]> m_text;
+    static Buffer allocate(std::size_t size);
+
+    Buffer m_text;
     std::vector<std::string_view> m_lines;
 };
 
