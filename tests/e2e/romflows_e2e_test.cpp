@@ -89,6 +89,9 @@ TEST(RomFlowsWithRealEmulator, WizardThenInitializeRomsOnTheFullList)
     windows.main->actInitializeRoms->trigger();
     EXPECT_EQ(okClicks, 1);
     EXPECT_TRUE(progressSeen.contains(QStringLiteral("Done!")));
+    // The box kept processing events while the audit and the build ran.
+    EXPECT_TRUE(progressSeen.contains(QStringLiteral("Verifying roms...")) || progressSeen.contains(QStringLiteral("Building database...")))
+        << progressSeen.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(windows.main->database().size(), 39372u);
     EXPECT_EQ(lineOf(windows.main->database(), "pong"), pong);
     EXPECT_THAT(windows.main->statusPanel(4)->text().toStdString(), StartsWith("M.A.M.E. build : 0.251"));

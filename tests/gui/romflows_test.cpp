@@ -217,6 +217,53 @@ TEST(SetupWizardFlow, ChooseRefusesOtherFoldersAndMame32AndCancelCloses)
     windows.main->close();
 }
 
+TEST(SetupWizardFlow, AChosenEmulatorInTheFolderIsTakenAndAFailedStartGivesTheButtonsBack)
+{
+    FrontEnd front;
+    fs::rename(front.dir / "mame", front.dir / "mybuild");
+    writeFile(front.dir / "history.dat", "");
+    ModalDriver driver;
+    QString chosenText;
+    bool nextEnabled = false;
+    bool buttonsBack = false;
+    int step = 0;
+    driver.steps[QStringLiteral("TForm5")] = [&](QWidget *wizard) {
+        auto *wizardWindow = static_cast<SetupWizard *>(wizard);
+        if (step == 0) {
+            ++step;
+            wizardWindow->setFileChooser([&](QWidget *, const QString &) { return qpath(front.dir / "mybuild"); });
+            QTest::mouseClick(child<QPushButton>(wizard, "Button1"), Qt::LeftButton);
+            chosenText = child<QLabel>(wizard, "memo1")->text();
+            nextEnabled = child<QPushButton>(wizard, "Button2")->isEnabled();
+            // The emulator cannot be started: its interpreter does not exist.
+            writeFile(front.dir / "mybuild", "#!/nonexistent/interpreter\n");
+            fs::permissions(front.dir / "mybuild", fs::perms::owner_all);
+            QTest::mouseClick(child<QPushButton>(wizard, "Button2"), Qt::LeftButton);
+        } else if (step == 1 && !driver.messages.isEmpty()) {
+            ++step;
+            buttonsBack = child<QPushButton>(wizard, "Button2")->isEnabled()
+                && child<QPushButton>(wizard, "exitbutton")->isEnabled();
+            QTest::mouseClick(child<QPushButton>(wizard, "exitbutton"), Qt::LeftButton);
+        }
+    };
+    AppWindows windows(qpath(front.dir.path()));
+    windows.createAll();
+    windows.showMain();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windows.main->activationDone(); }, 10000));
+    EXPECT_EQ(chosenText, "\nYou have selected MYBUILD as a valid mame binary.\nThe next step will search for valid Roms.\n\n"
+                          "Optional files:\n\nHistory.dat : Found\nMameinfo.dat : Not found\nCatver.ini : Not found\n"
+                          "Nplayers.ini : Not found\n");
+    EXPECT_TRUE(nextEnabled);
+    EXPECT_TRUE(buttonsBack);
+    ASSERT_FALSE(driver.messages.isEmpty());
+    EXPECT_THAT(driver.messages.first().toStdString(), HasSubstr("The game database was not changed."));
+    EXPECT_EQ(windows.main->settings().readText(kUiSection, "mamefile"), "mybuild");
+    EXPECT_EQ(windows.main->emulatorFile(), "mybuild");
+    EXPECT_FALSE(fs::exists(front.dir / "roms.dat"));
+    EXPECT_TRUE(front.line("pong").empty());
+    windows.main->close();
+}
+
 // A folder that has been through a first run: settings, mame.ini and a database with a played game.
 void prepareInitialised(FrontEnd &front, const std::string &extraUi = {})
 {
