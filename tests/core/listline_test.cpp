@@ -1,6 +1,8 @@
 #include "core/database/listline.h"
 #include "core/database/machinelist.h"
 
+#include "tempdir.h"
+
 #include <gtest/gtest.h>
 
 namespace kestrune {
@@ -53,6 +55,15 @@ TEST(MachineList, CleansEveryLineOnceInPlace)
     EXPECT_EQ(list.lines()[2], "");
     EXPECT_EQ(list.lines()[3], "\xC3\xA9&");
     EXPECT_EQ(list.lines()[4], "last");
+
+    // What the wizard leaves behind: the cleaned lines with CR LF.
+    test::TempDir dir;
+    ASSERT_TRUE(list.save(dir / "roms.dat"));
+    EXPECT_EQ(test::readFile(dir / "roms.dat"), "<a>\r\n<b x=\"&lt;\"/>\r\n\r\n\xC3\xA9&\r\nlast\r\n");
+    MachineList missing;
+    std::string error;
+    EXPECT_FALSE(missing.load(dir / "absent.dat", &error));
+    EXPECT_FALSE(error.empty());
 }
 
 TEST(AttributeValue, FindsNameWithElementInFront)

@@ -130,11 +130,21 @@ bool MachineList::save(const std::filesystem::path &path, std::string *error) co
 {
     FilePtr file(std::fopen(path.c_str(), "wb"));
     bool ok = static_cast<bool>(file);
+    // Millions of short lines: gathered into large blocks rather than written one by one.
+    std::string block;
+    block.reserve(1u << 20);
+    const auto flushBlock = [&] {
+        ok = ok && std::fwrite(block.data(), 1, block.size(), file.get()) == block.size();
+        block.clear();
+    };
     for (std::size_t i = 0; ok && i < m_lines.size(); ++i) {
-        const std::string_view line = m_lines[i];
-        ok = std::fwrite(line.data(), 1, line.size(), file.get()) == line.size()
-            && std::fwrite("\r\n", 1, 2, file.get()) == 2;
+        block.append(m_lines[i]);
+        block.append("\r\n");
+        if (block.size() >= (1u << 20) - 4096)
+            flushBlock();
     }
+    if (ok)
+        flushBlock();
     if (file && std::fclose(file.release()) != 0)
         ok = false;
     if (!ok && error)
