@@ -1,10 +1,10 @@
 #include "core/database/romaudit.h"
 
+#include "core/media/ziparchive.h"
+
 #include "core/options/inilinevalue.h"
 #include "core/text/textfile.h"
 #include "core/text/textutil.h"
-
-#include <zip.h>
 
 #include <array>
 #include <cmath>
@@ -212,32 +212,21 @@ std::string crcText(std::uint32_t crc)
     return text;
 }
 
-struct ZipDiscard
-{
-    void operator()(zip_t *archive) const { zip_discard(archive); }
-};
-using ZipHandle = std::unique_ptr<zip_t, ZipDiscard>;
-
 // The CRC-32 of every entry as the archive's central directory records it. Nothing is
 // decompressed, and a damaged archive is not repaired: it fails to open and gives nullopt.
 std::optional<std::vector<std::string>> archiveCrcs(const std::string &path)
 {
-    int error = 0;
-    ZipHandle archive(zip_open(path.c_str(), ZIP_RDONLY, &error));
-    if (!archive)
+    ZipArchive archive;
+    if (!archive.open(path))
         return std::nullopt;
-    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-    if (count < 0)
+    const auto entries = archive.entries();
+    if (!entries)
         return std::nullopt;
     std::vector<std::string> crcs;
-    crcs.reserve(static_cast<std::size_t>(count));
-    for (zip_int64_t i = 0; i < count; ++i) {
-        zip_stat_t stat;
-        zip_stat_init(&stat);
-        if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), 0, &stat) != 0)
-            return std::nullopt;
-        if (stat.valid & ZIP_STAT_CRC)
-            crcs.push_back(crcText(stat.crc));
+    crcs.reserve(entries->size());
+    for (const auto &entry : *entries) {
+        if (entry.hasCrc)
+            crcs.push_back(crcText(entry.crc));
     }
     return crcs;
 }
