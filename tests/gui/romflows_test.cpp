@@ -5,6 +5,7 @@
 #include "gui/app/appwindows.h"
 #include "gui/app/mainwindow.h"
 #include "gui/database/badromsdialog.h"
+#include "gui/database/initromsdialog.h"
 #include "gui/database/setupwizard.h"
 #include "gui/database/taskdialog.h"
 
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -303,12 +305,16 @@ TEST(InitializeRomsFlow, RebuildsKeepingCountersAndShowsProgressInTheTaskDialog)
     windows.showMain();
     ASSERT_TRUE(QTest::qWaitFor([&] { return windows.main->activationDone(); }, 10000));
     windows.main->searchtag->setText(QStringLiteral("pac"));
+    QSignalSpy rebuilt(windows.initRoms, &InitRomsDialog::databaseRebuilt);
+    QSignalSpy closed(windows.initRoms, &InitRomsDialog::progressClosed);
 
     windows.main->actInitializeRoms->trigger();
     EXPECT_TRUE(driver.messages.isEmpty()) << driver.messages.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(okPressed);
     EXPECT_TRUE(badShown);
     EXPECT_EQ(doneInstruction, "Done!");
+    EXPECT_EQ(rebuilt.count(), 1);
+    EXPECT_EQ(closed.count(), 1);
     EXPECT_EQ(doneContent, " \n \n \n ");
     EXPECT_EQ(windows.main->statusPanel(1)->text(), "Roms: 1/3");
     EXPECT_EQ(windows.main->statusPanel(4)->text(), "M.A.M.E. build : 0.251 (Debian 0.251+dfsg.1-1) ");

@@ -59,6 +59,8 @@ void InitRomsDialog::Initialise1Click()
     m_scannen->setProgress(0);
     m_scannen->setInstruction(QStringLiteral(" "));
     m_scannen->exec();
+    if (m_built)
+        emit progressClosed();
 
     // After the box has gone: the bad-ROM list on request, then freed.
     if (m_scannen->verificationChecked() && m_built) {
@@ -69,6 +71,8 @@ void InitRomsDialog::Initialise1Click()
         }
     }
     m_badRoms.clear();
+    if (m_built && main->actNoThePrefix->isChecked())
+        emit reapplyThePrefix();
 }
 
 void InitRomsDialog::scannenCreated()
@@ -123,6 +127,7 @@ void InitRomsDialog::mameiniTerminate()
 
     // The list in its details style over the new database, as the available games.
     main->actShowDetails->trigger();
+    emit databaseRebuilt(result.catverPresent, result.nplayersPresent);
     m_scannen->setInstruction(tr("Done!"));
     m_scannen->setContent(kEmptyContent);
     main->statusPanel(1)->setText(tr("Roms: ") + decodeText(main->settings().readText(kUiSection, "roms")));

@@ -27,6 +27,16 @@ public:
 public slots:
     void Initialise1Click();
 
+signals:
+    // The database list holds the new lines and the list shows them in its details style: the
+    // game list selects its top item and refreshes the panes. The flags say which optional
+    // list files the build found.
+    void databaseRebuilt(bool catverPresent, bool nplayersPresent);
+    // The user closed the progress box after a build: the history pane is brought up to date.
+    void progressClosed();
+    // View > "No 'The' Prefix" is checked: the articles are moved behind the names again.
+    void reapplyThePrefix();
+
 private:
     void scannenCreated();
     void mameiniTerminate();
