@@ -1,0 +1,434 @@
+#include "core/options/emulatoriniread.h"
+
+#include "core/options/biosinifiles.h"
+#include "core/options/dependentcontrols.h"
+#include "core/options/inilinevalue.h"
+#include "core/text/strictconversion.h"
+#include "core/text/textfile.h"
+#include "core/text/textutil.h"
+
+#include <cmath>
+#include <optional>
+
+namespace kestrune {
+
+namespace {
+
+// A decimal number in a number format whose decimal separator is sep: sign, digits, at most
+// one separator, an optional exponent. No thousands separators, as the user's conversion.
+std::optional<double> parseNumber(std::string_view text, char sep)
+{
+    std::string normal;
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        normal += text[i++];
+    bool digits = false;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+        normal += text[i++];
+        digits = true;
+    }
+    if (i < text.size() && text[i] == sep) {
+        normal += '.';
+        ++i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+            normal += text[i++];
+            digits = true;
+        }
+    }
+    if (!digits)
+        return std::nullopt;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        normal += 'e';
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            normal += text[i++];
+        bool exponentDigits = false;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+            normal += text[i++];
+            exponentDigits = true;
+        }
+        if (!exponentDigits)
+            return std::nullopt;
+    }
+    if (i != text.size())
+        return std::nullopt;
+    return std::strtod(normal.c_str(), nullptr);
+}
+
+// Files written by us use "."; a user whose format uses "," reads them through the first try,
+// a user with "." through the second.
+double numberRule(const std::string &value, char sep)
+{
+    std::string swapped = value;
+    for (char &c : swapped)
+        if (c == '.')
+            c = ',';
+    if (auto number = parseNumber(swapped, sep))
+        return *number;
+    if (auto number = parseNumber(value, sep))
+        return *number;
+    throw ConversionError::notAFloat(value);
+}
+
+// Round half to even, as the conversion of a float to a whole number does; clamped to int
+// before the level clamps it to its range.
+int roundToLevel(double number)
+{
+    const double rounded = std::nearbyint(number);
+    if (!(rounded > -1e9))
+        return -1000000000;
+    if (rounded > 1e9)
+        return 1000000000;
+    return static_cast<int>(rounded);
+}
+
+template<int Min, int Max>
+void hundredths(Level<Min, Max> &level, const std::string &value, char sep)
+{
+    level = roundToLevel(numberRule(value, sep) * 100.0);
+}
+
+// Sums of a read integer and an offset, held within int so that an absurd value clamps
+// instead of overflowing.
+int offsetInteger(const std::string &value, int offset)
+{
+    const long long sum = static_cast<long long>(toInt(value)) + offset;
+    return sum > 1000000000 ? 1000000000 : (sum < -1000000000 ? -1000000000 : static_cast<int>(sum));
+}
+
+bool switchRule(const std::string &value)
+{
+    return value == "1";
+}
+
+// The three file-writing keys: the file name is taken by column, past the 24 characters of the
+// key and the opening quote, up to the closing quote.
+void recordingRule(std::string_view line, const std::string &value, bool &on, std::string &fileName,
+                   std::string_view frontDir, std::string_view defaultName)
+{
+    if (!value.empty() && value.front() == '<') {
+        on = false;
+        fileName.clear();
+        return;
+    }
+    on = true;
+    fileName = line.size() > 26 ? std::string(line.substr(25, line.size() - 26)) : std::string();
+    if (fileName.empty())
+        fileName = std::string(frontDir) + std::string(defaultName);
+}
+
+int deviceIndex(const std::string &value, int current)
+{
+    static constexpr std::string_view devices[] = {"keyboard", "mouse", "joystick", "lightgun"};
+    for (int i = 0; i < 4; ++i)
+        if (value == devices[i])
+            return i;
+    return current;
+}
+
+class LineReader
+{
+public:
+    LineReader(OptionSet &options, EmulatorFolders &folders, const OptionsContext &context,
+               std::vector<ValueLabel> *labels)
+        : o(options)
+        , m_folders(folders)
+        , m_context(context)
+        , m_labels(labels)
+    {
+    }
+
+    void apply(std::string_view line);
+
+private:
+    void label(ValueLabel which)
+    {
+        if (m_labels)
+            m_labels->push_back(which);
+    }
+    void screenRow(int number, std::string_view kind, const std::string &value);
+
+    OptionSet &o;
+    EmulatorFolders &m_folders;
+    const OptionsContext &m_context;
+    std::vector<ValueLabel> *m_labels;
+};
+
+void LineReader::screenRow(int number, std::string_view kind, const std::string &value)
+{
+    ScreenOptions &group = o.screenGroup(number);
+    if (kind == "screen") {
+        group.screenshow = value == "auto" ? 0 : (value == "\\\\.\\DISPLAY1" ? 1 : 2);
+    } else if (kind == "aspect") {
+        if (value == "auto") {
+            group.aspectauto = true;
+            group.aspectx.clear();
+            group.aspecty.clear();
+        } else {
+            group.aspectauto = false;
+            group.aspectx = value.substr(0, 1);
+            group.aspecty = value.size() > 2 ? value.substr(2, 1) : std::string();
+        }
+    } else if (kind == "resolution") {
+        group.ressize = 0;
+        if (value != "auto") {
+            for (std::size_t i = 0; i < o.displayModes.size(); ++i) {
+                if (equalsNoCase(o.displayModes[i], value)) {
+                    group.ressize = static_cast<int>(i) + 1;
+                    break;
+                }
+            }
+        }
+    } else {
+        group.view = value == "standard" ? 1 : value == "pixel aspect" ? 2 : value == "cocktail" ? 3 : 0;
+    }
+}
+
+void LineReader::apply(std::string_view line)
+{
+    const auto begins = [line](std::string_view test) { return line.starts_with(test); };
+    const auto contains = [line](std::string_view test) { return line.find(test) != std::string_view::npos; };
+    const std::string value = IniLineValue(line);
+    const char sep = m_context.decimalSeparator;
+
+    if (begins("readconfig")) { o.readconfig = switchRule(value); return; }
+    if (begins("skip_game")) { o.gameinfo = switchRule(value); return; }
+    if (begins("rompath")) { m_folders.rompath = UnquotedFolderValue(value); return; }
+    if (begins("cheat ")) { o.cheats = switchRule(value); return; }
+    if (begins("autosave")) { o.autosavestate = switchRule(value); return; }
+
+    // These rows let the line go on to the tests after them.
+    if (contains("mngwrite"))
+        recordingRule(line, value, o.savemng, o.mngfile, m_context.frontDir, kMngClipName);
+    if (contains("aviwrite"))
+        recordingRule(line, value, o.saveavi, o.avifile, m_context.frontDir, kAviClipName);
+    if (contains("wavwrite"))
+        recordingRule(line, value, o.savesound, o.soundfile, m_context.frontDir, kSoundClipName);
+    if (begins("snapname")) {
+        static constexpr std::string_view formats[] = {"%g", "%g%i", "%g/%g", "%g/%g%i", "%g/%i"};
+        for (int i = 0; i < 5; ++i)
+            if (value == formats[i])
+                o.snapshotformat = i;
+    }
+    if (begins("snapview")) {
+        static constexpr std::string_view views[] = {"auto", "internal", "standard", "native", "cocktail", "pixel aspect"};
+        for (int i = 0; i < 6; ++i)
+            if (value == views[i])
+                o.snapshotview = i;
+    }
+    if (begins("snapsize")) {
+        if (value == "auto") {
+            o.snapshotresolution = 0;
+            o.Snapshotcustom.clear();
+        } else {
+            o.snapshotresolution = 1;
+            o.Snapshotcustom = value;
+        }
+    }
+
+    if (begins("log")) { o.errorlog = switchRule(value); return; }
+    if (begins("oslog")) { o.oslog = switchRule(value); return; }
+    if (begins("watchdog")) { o.watchdog = switchRule(value); return; }
+    if (begins("verbose")) { o.verbose = switchRule(value); return; }
+    if (begins("update_in_pause")) { o.updateinpause = switchRule(value); return; }
+    if (begins("debug ")) { o.debug = switchRule(value); return; }
+    if (begins("autoframeskip")) { o.autoframeskip = switchRule(value); return; }
+    if (begins("frameskip")) { o.frameskip = toInt(value); return; }
+    if (begins("seconds_to"))
+        o.frames = value;
+    if (begins("thro")) { o.throttle = switchRule(value); return; }
+    if (begins("sleep ")) { o.sleep = switchRule(value); return; }
+    if (begins("speed ")) {
+        hundredths(o.speed, value, sep);
+        label(ValueLabel::speedlabel);
+        return;
+    }
+    if (begins("refreshspeed")) { o.refreshspeed = switchRule(value); return; }
+    if (begins("priority")) {
+        o.highpriority = toInt(value);
+        label(ValueLabel::prioritylabel);
+        return;
+    }
+    if (begins("multithreading")) { o.multithreading = switchRule(value); return; }
+    if (begins("video ")) {
+        o.renderer = value == "d3d" ? Renderer::direct3d
+            : value == "ddraw"      ? Renderer::ddraw
+            : value == "gdi"        ? Renderer::opengl
+                                    : Renderer::none;
+        return;
+    }
+    if (begins("numscreens")) { o.numscreens = offsetInteger(value, -1); return; }
+    if (begins("window")) { o.runwin = switchRule(value); return; }
+    if (begins("maximi")) { o.maxwin = switchRule(value); return; }
+    if (begins("keep")) { o.keepaspect = switchRule(value); return; }
+    if (begins("prescale")) {
+        if (value.size() == 1 && value[0] >= '0' && value[0] <= '4')
+            o.prescale = value[0] - '0';
+        return;
+    }
+    if (begins("effect")) { o.effect = value; return; }
+    if (begins("pause_br")) { hundredths(o.pauzebright, value, sep); return; }
+    if (begins("waitvsync")) { o.waitvsync = switchRule(value); return; }
+    if (begins("syncrefresh")) { o.syncmonitor = switchRule(value); return; }
+
+    // The writer keeps "None" only in the rotate line ("0"); every other choice writes "1" there
+    // and names itself in the lines that follow, so this line sets the base they refine.
+    if (begins("rotate "))
+        o.rotation = value == "0" ? 3 : 0;
+    if (begins("ror") && value == "1")
+        o.rotation = 1;
+    if (begins("rol") && value == "1")
+        o.rotation = 2;
+    if (begins("autoror") && value == "1")
+        o.rotation = 4;
+    if (begins("autorol") && value == "1")
+        o.rotation = 5;
+
+    if (begins("flipx")) { o.flipupdown = switchRule(value); return; }
+    if (begins("flipy")) { o.flipleftright = switchRule(value); return; }
+    if (begins("hwstretch")) { o.stretch = switchRule(value); return; }
+    if (begins("d3dversion")) { o.directxversion = value == "8" ? 0 : 1; return; }
+    if (begins("filter")) { o.ddfilter = value != "0"; return; }
+    if (begins("screen ")) { screenRow(-1, "screen", value); return; }
+    if (begins("aspect ")) { screenRow(-1, "aspect", value); return; }
+    if (begins("resolution ")) { screenRow(-1, "resolution", value); return; }
+    if (begins("view ")) { screenRow(-1, "view", value); return; }
+    for (int number = 0; number < 4; ++number) {
+        const char digit = static_cast<char>('0' + number);
+        for (std::string_view kind : {"screen", "aspect", "resolution", "view"}) {
+            std::string key(kind);
+            key += digit;
+            if (begins(key)) {
+                screenRow(number, kind, value);
+                return;
+            }
+        }
+    }
+    if (begins("triplebuffer")) { o.triplebuffer = switchRule(value); return; }
+    if (begins("switchr")) { o.switchres = switchRule(value); return; }
+    if (begins("full_screen_brightness")) { hundredths(o.fullbrightness, value, sep); return; }
+    if (begins("full_screen_contrast")) { hundredths(o.fullcontrast, value, sep); return; }
+    if (begins("full_screen_gamma")) { hundredths(o.fullgamma, value, sep); return; }
+    if (begins("brig")) { hundredths(o.brightness, value, sep); return; }
+    if (begins("contrast")) { hundredths(o.contrast, value, sep); return; }
+    if (begins("gamma")) { hundredths(o.gamma, value, sep); return; }
+    if (begins("anti")) { o.antivector = switchRule(value); return; }
+    if (begins("bea")) { hundredths(o.beam, value, sep); return; }
+    if (begins("flic")) { o.flicker = roundToLevel(numberRule(value, sep)); return; }
+    if (begins("artwork_c")) { o.artworkcrop = switchRule(value); return; }
+    if (begins("use_ba")) { o.backdrops = switchRule(value); return; }
+    if (begins("use_ov")) { o.overlays = switchRule(value); return; }
+    if (begins("use_be")) { o.bezels = switchRule(value); return; }
+    if (begins("soun")) { o.sound = switchRule(value); return; }
+    if (begins("sampler")) {
+        for (int i = 0; i < 5; ++i)
+            if (value == kSampleRateCaptions[static_cast<std::size_t>(i)])
+                o.samplerate = i;
+        return;
+    }
+    if (begins("samples")) { o.samples = switchRule(value); return; }
+    if (begins("vol")) {
+        o.volume = offsetInteger(value, 32);
+        label(ValueLabel::volumescherm);
+        return;
+    }
+    if (begins("aud")) {
+        o.latency = toInt(value);
+        label(ValueLabel::latencyscherm);
+        return;
+    }
+    if (begins("coin_lockout")) { o.coin_lockout = switchRule(value); return; }
+    if (contains("ctrlr ")) {
+        if (line.size() > 24 && line[24] == '<')
+            o.controller = 0;
+        static constexpr std::string_view controllers[] = {"hotrod", "hotrodse", "slikstik", "xarcade"};
+        for (int i = 0; i < 4; ++i)
+            if (value == controllers[i])
+                o.controller = i + 1;
+        return;
+    }
+    if (begins("mouse ")) { o.mouse = switchRule(value); return; }
+    if (begins("joystick ")) { o.joystick = switchRule(value); return; }
+    if (begins("lightgun ")) { o.lightgun = switchRule(value); return; }
+    if (begins("multikeyboard")) { o.multikeyboard = switchRule(value); return; }
+    if (begins("multimouse")) { o.multimouse = switchRule(value); return; }
+    if (begins("dual")) { o.dual = switchRule(value); return; }
+    if (begins("offscreen")) { o.offscreen = switchRule(value); return; }
+    if (begins("steady")) { o.steadykey = switchRule(value); return; }
+    if (begins("joy_deadzone")) { hundredths(o.deadzone, value, sep); return; }
+    if (begins("joy_saturation")) { hundredths(o.saturation, value, sep); return; }
+    if (begins("joystick_map")) {
+        if (value == "auto") {
+            o.joystick_axes = 0;
+        } else {
+            o.joystick_axes = 1;
+            o.joystick_custom_map = value;
+        }
+        return;
+    }
+    if (begins("paddle_dev")) { o.paddle_controller = deviceIndex(value, o.paddle_controller); return; }
+    if (begins("adstick_dev")) { o.adstick_controller = deviceIndex(value, o.adstick_controller); return; }
+    if (begins("pedal_dev")) { o.pedal_controller = deviceIndex(value, o.pedal_controller); return; }
+    if (begins("dial_dev")) { o.dial_controller = deviceIndex(value, o.dial_controller); return; }
+    if (begins("trackball_dev")) { o.trackball_controller = deviceIndex(value, o.trackball_controller); return; }
+    if (begins("lightgun_dev")) { o.lightgun_controller = deviceIndex(value, o.lightgun_controller); return; }
+    if (begins("positional_dev")) { o.positional_controller = deviceIndex(value, o.positional_controller); return; }
+    if (begins("mouse_dev")) { o.mouse_controller = deviceIndex(value, o.mouse_controller); return; }
+}
+
+} // namespace
+
+void ReadEmulatorIniLines(const std::vector<std::string> &lines, OptionSet &options, EmulatorFolders &folders,
+                          const OptionsContext &context, std::vector<ValueLabel> *labelsShown)
+{
+    LineReader reader(options, folders, context, labelsShown);
+    for (const auto &line : lines)
+        reader.apply(line);
+}
+
+EmulatorIniReadResult ReadEmulatorIni(const OptionsContext &context, OptionSet &options, EmulatorFolders &folders)
+{
+    EmulatorIniReadResult result;
+    result.presetsEnabled = context.target == OptionsTarget::Defaults;
+    const auto path = EmulatorIniPath(context, folders);
+    if (!path) {
+        result.ok = false;
+        result.error = "'" + context.romname + "' cannot be used as a file name";
+        return result;
+    }
+    std::vector<std::string> lines;
+    if (!readTextLines(*path, lines, &result.error)) {
+        result.ok = false;
+        return result;
+    }
+    ReadEmulatorIniLines(lines, options, folders, context, &result.labelsShown);
+    if (context.target == OptionsTarget::Defaults) {
+        const EmulatorIniReadResult bios = ReadBiosInis(folders.inipath, options);
+        result.ok = bios.ok;
+        result.error = bios.error;
+    }
+    return result;
+}
+
+EmulatorIniReadResult ReadBiosInis(std::string_view iniFolder, OptionSet &options)
+{
+    EmulatorIniReadResult result;
+    for (const auto &file : kBiosIniFiles) {
+        std::vector<std::string> lines;
+        if (!readTextLines(std::filesystem::path(std::string(iniFolder)) / file.fileName, lines, &result.error)) {
+            result.ok = false;
+            return result;
+        }
+        for (const auto &line : lines) {
+            if (!std::string_view(line).starts_with("bios"))
+                continue;
+            const std::string value = IniLineValue(line);
+            for (std::size_t i = 0; i < file.values.size(); ++i)
+                if (value == trimBlanks(file.values[i]))
+                    file.setChoice(options, static_cast<int>(i));
+        }
+    }
+    return result;
+}
+
+} // namespace kestrune
