@@ -1,22 +1,13 @@
 #pragma once
 
+#include "core/emulator/emulatorstartupinfo.h"
+
 #include <QObject>
 #include <QProcess>
-#include <QRect>
 #include <QString>
 #include <QStringList>
 
 namespace kestrune {
-
-// Console and window settings for an emulator run (the Windows start-up information): kept
-// with the runner so that the launch can fill them and tests can read them back.
-struct EmulatorStartupInfo
-{
-    QString title;               // the console's title: the command text as built
-    bool showNormal = false;     // console shown (true) or hidden
-    QRect geometry;              // console position and size; empty when the default is used
-    bool redirectConsole = false;
-};
 
 // Runs one outside program at a time: a program, its arguments split from a command text, a
 // working folder, an optional idle priority. The end arrives as finished() on the

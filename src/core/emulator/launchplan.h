@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/database/gameinfo.h"
+#include "core/emulator/emulatorstartupinfo.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kestrune {
+
+// What one main window remembers between the start of a game and the emulator's end.
+struct LaunchState
+{
+    bool recordRequested = false; // set by the record commands, used by the next start attempt
+    bool playbackRunning = false; // the running emulator plays a recording back: no play time
+    std::string launchArguments;  // the game part of the command line, also the console title
+    std::uint32_t launchStartTick = 0;
+};
+
+// The plain and recording command text: the quoted emulator name, a blank, the extra command
+// line as the user typed it, a blank and the game part. An empty extra command line leaves two
+// blanks, which is what the user has always seen in the console title.
+std::string GameCommandLine(std::string_view mamefile, std::string_view extraCommandLine, std::string_view launchArguments);
+
+// The game part of a start: the set name, with " -rec " and the set name again when recording.
+std::string StartArguments(std::string_view romname, bool record);
+
+// The playback command text: the quoted emulator name directly followed by the game part,
+// " -playback " and the recording's name. The extra command line is not used.
+std::string PlaybackArguments(std::string_view recordingName);
+std::string PlaybackCommandLine(std::string_view mamefile, std::string_view launchArguments);
+
+// played after a start: (played + 1) modulo 65536 as decimal text; nullopt when played is not a
+// decimal number (the start then stops).
+std::optional<std::string> IncrementPlayed(std::string_view played);
+
+// Hours, minutes and seconds, each with at least two digits, joined by ':'; milliseconds below
+// a whole second are dropped. 100 hours and more keep all their hour digits.
+std::string FormatPlayTime(std::uint64_t milliseconds);
+
+// The play time of a text written by FormatPlayTime, read by splitting at the colons so that
+// any number of hour digits reads back exactly; nullopt when the text is not of that form.
+std::optional<std::uint64_t> ParsePlayTime(std::string_view text);
+
+// The new playtime after a run of elapsed milliseconds. A playtime that cannot be read counts
+// as zero and is replaced by the run's own time.
+std::string AddPlayTime(std::string_view playtime, std::uint64_t elapsedMilliseconds);
+
+// Milliseconds of the monotonic clock, wrapping at 32 bits; the difference of two ticks taken
+// as an unsigned 32-bit number is the time between them.
+std::uint32_t TickCount();
+std::uint32_t TicksBetween(std::uint32_t start, std::uint32_t now);
+
+// The file whose window line decides the console's show state: the game's own ini in the ini
+// folder when it exists, otherwise mame.ini. nullopt for a set name that is no plain file name.
+std::optional<std::filesystem::path> WindowOptionFile(std::string_view frontDir, std::string_view iniFolder,
+                                                      std::string_view romname);
+
+} // namespace kestrune
