@@ -9,7 +9,9 @@
 #include "gui/app/appwindows.h"
 #include "gui/app/textcodec.h"
 #include "gui/database/setupwizard.h"
+#include "gui/emulator/launchcontroller.h"
 #include "gui/emulator/processrunner.h"
+#include "gui/options/emulatorinicontroller.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -91,6 +93,9 @@ MainWindow::MainWindow(AppWindows *windows, const QString &frontDir, QWidget *pa
     buildCentralArea();
     buildStatusBar();
     createSteps();
+
+    m_emulatorIni = new EmulatorIniController(this);
+    m_launch = new LaunchController(this, m_emulatorIni);
 }
 
 MainWindow::~MainWindow() = default;
@@ -737,6 +742,9 @@ void MainWindow::firstActivation()
     const QString mameFile = decodeText(ui(*m_settings, "mamefile"));
     const QFileInfo emulator(m_frontDir + mameFile);
     setEmulatorFile(!mameFile.isEmpty() && emulator.isFile() ? mameFile : QString());
+
+    // 3, 6, 7. The display lists, then a missing mame.ini and missing BIOS ini files.
+    m_emulatorIni->firstActivation();
 
     // 8. The database. A failed load keeps the list empty and marks it unloaded, so the close
     // never writes an empty list over the file it could not read.

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,8 @@ class QWidget;
 namespace kestrune {
 
 class AppWindows;
+class EmulatorIniController;
+class LaunchController;
 class ProcessRunner;
 
 // The main window (TForm1): tool bar with the search box, the game list on the left, the pane
@@ -80,6 +83,21 @@ public:
     bool showCommand() const { return m_showCommand; }
     QString commandLineExtra() const { return m_commandLine; }
     void setCommandLineExtra(const QString &text) { m_commandLine = text; }
+
+    // Cycle Mode (setting cycle): the cycle timer runs again after a game.
+    bool cycleMode() const { return m_cycle; }
+
+    // The record of the selected list row, or nullptr when no row is selected. The game list
+    // provides it and calls notifySelectionChanged() when the selection moves.
+    using SelectedGameProvider = std::function<Tgameinfo *()>;
+    void setSelectedGameProvider(SelectedGameProvider provider) { m_selectedGame = std::move(provider); }
+    Tgameinfo *selectedGame() const { return m_selectedGame ? m_selectedGame() : nullptr; }
+    void notifySelectionChanged() { emit selectedGameChanged(); }
+
+    // Starting games (double click and Enter in the list call launch()->PlaySelectedGame()),
+    // and the emulator's option set with its ini files.
+    LaunchController *launch() const { return m_launch; }
+    EmulatorIniController *emulatorIni() const { return m_emulatorIni; }
 
     // The status bar's panels: 0 listed, 1 roms, 2 INI, 3 INP, 4 version.
     QLabel *statusPanel(int index) const { return m_panels[static_cast<std::size_t>(index)]; }
@@ -192,6 +210,8 @@ signals:
     void activated();
     // The close sequence is about to write the settings.
     void aboutToWriteSettings();
+    // Another row (or none) is selected.
+    void selectedGameChanged();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -220,6 +240,9 @@ private:
     QString m_frontDir;
     QString m_emulatorFile;
     ProcessRunner *m_mame = nullptr;
+    EmulatorIniController *m_emulatorIni = nullptr;
+    LaunchController *m_launch = nullptr;
+    SelectedGameProvider m_selectedGame;
 
     QWidget *m_gameviewArea = nullptr;
     QSplitter *m_splitter = nullptr;

@@ -1,0 +1,285 @@
+#include "gui/emulator/launchcontroller.h"
+
+#include "core/database/gamedatabase.h"
+#include "core/emulator/commandline.h"
+#include "core/emulator/recordingfile.h"
+#include "core/text/textfile.h"
+#include "core/text/textutil.h"
+#include "gui/app/application.h"
+#include "gui/app/mainwindow.h"
+#include "gui/app/textcodec.h"
+#include "gui/emulator/processrunner.h"
+#include "gui/options/emulatorinicontroller.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QTimer>
+
+namespace kestrune {
+
+namespace {
+
+// Shows the main window again when the scope ends, whatever ended it.
+class ShowAgain
+{
+public:
+    explicit ShowAgain(QWidget *window) : m_window(window) {}
+    ~ShowAgain()
+    {
+        if (m_window)
+            m_window->show();
+    }
+    void release() { m_window = nullptr; }
+
+private:
+    QWidget *m_window;
+};
+
+} // namespace
+
+LaunchController::LaunchController(MainWindow *window, EmulatorIniController *emulatorIni)
+    : QObject(window)
+    , m_window(window)
+    , m_emulatorIni(emulatorIni)
+    , m_mame(window->mame())
+{
+    setObjectName(QStringLiteral("launch"));
+    connect(m_mame, &ProcessRunner::finished, this, &LaunchController::mameTerminate);
+    connect(m_mame, &ProcessRunner::failedToStart, this, [this](const QString &reason) { m_startFailure = reason; });
+    connect(m_window, &MainWindow::settingsApplied, this, [this] {
+        if (m_window->showCommand())
+            StartupShowCommand(m_mame->startupInfo());
+    });
+    connect(m_window, &MainWindow::activated, this, &LaunchController::refreshPlaybackEntries);
+    connect(m_window, &MainWindow::selectedGameChanged, this, &LaunchController::refreshPlaybackEntries);
+    connectEntryPoints();
+}
+
+void LaunchController::connectEntryPoints()
+{
+    // The menu entries are shared by the Game menu and the list's pop-up menu.
+    connect(m_window->actPlayGame, &QAction::triggered, this, &LaunchController::PlaySelectedGame);
+    connect(m_window->actPlayAndRecord, &QAction::triggered, this, &LaunchController::RecordSelectedGame);
+    connect(m_window->actPlaybackRecorded, &QAction::triggered, this, [this] {
+        if (m_window->selectedGame())
+            PlaybackSelectedGame();
+    });
+    // The tool buttons check for an emulator before the command, so they get their own
+    // handlers instead of triggering their menu twins.
+    const std::pair<QAction *, QAction *> twins[] = {
+        {m_window->toolbarElements[0], m_window->actPlayGame},
+        {m_window->toolbarElements[1], m_window->actPlayAndRecord},
+        {m_window->toolbarElements[2], m_window->actPlaybackRecorded},
+    };
+    for (const auto &[button, twin] : twins)
+        disconnect(button, &QAction::triggered, twin, &QAction::trigger);
+    connect(m_window->toolbarElements[0], &QAction::triggered, this, &LaunchController::playFromToolButton);
+    connect(m_window->toolbarElements[1], &QAction::triggered, this, &LaunchController::recordFromToolButton);
+    connect(m_window->toolbarElements[2], &QAction::triggered, this, &LaunchController::playbackFromToolButton);
+}
+
+bool LaunchController::emulatorKnownOrWarn()
+{
+    if (!m_window->emulatorFile().isEmpty())
+        return true;
+    Application::showMessage(m_window, QMessageBox::Warning, tr("Warning"),
+                             QStringLiteral("\n") + tr("No Mame binary selected !"));
+    return false;
+}
+
+void LaunchController::playFromToolButton()
+{
+    if (emulatorKnownOrWarn())
+        PlaySelectedGame();
+}
+
+void LaunchController::recordFromToolButton()
+{
+    if (emulatorKnownOrWarn())
+        RecordSelectedGame();
+}
+
+void LaunchController::playbackFromToolButton()
+{
+    if (emulatorKnownOrWarn() && m_window->selectedGame())
+        PlaybackSelectedGame();
+}
+
+void LaunchController::preferencesConfirmed(bool showCommandline)
+{
+    PreferencesShowCommand(m_mame->startupInfo(), showCommandline);
+}
+
+bool LaunchController::rendererNone() const
+{
+    return m_emulatorIni->options().renderer == Renderer::none;
+}
+
+QString LaunchController::recordingFolder() const
+{
+    return m_window->folder("inpdir");
+}
+
+QString LaunchController::iniFolder() const
+{
+    return m_window->folder("inidir");
+}
+
+void LaunchController::refreshPlaybackEntries()
+{
+    const Tgameinfo *game = m_window->selectedGame();
+    const bool recorded = game && FindRecording(encodePath(recordingFolder()), game->romname).has_value();
+    m_window->actPlaybackRecorded->setEnabled(recorded);
+}
+
+void LaunchController::showError(const QString &text)
+{
+    Application::showMessage(m_window, QMessageBox::Warning, tr("Kestrune"), text);
+}
+
+bool LaunchController::ApplyWindowOption(QString *error)
+{
+    const Tgameinfo *game = m_window->selectedGame();
+    if (!game)
+        return false;
+    const auto file = WindowOptionFile(encodePath(m_window->frontDir()), encodePath(iniFolder()), game->romname);
+    std::vector<std::string> lines;
+    std::string reason;
+    if (!file || !readTextLines(*file, lines, &reason)) {
+        if (error)
+            *error = file ? decodeText(reason) : tr("'%1' cannot be used as a file name.").arg(decodeText(game->romname));
+        return false;
+    }
+    kestrune::ApplyWindowOption(m_mame->startupInfo(), WindowOptionValue(lines), m_window->showCommand());
+    return true;
+}
+
+void LaunchController::PlaySelectedGame()
+{
+    m_state.playbackRunning = false;
+    Tgameinfo *game = m_window->selectedGame();
+    if (!game) {
+        m_state.recordRequested = false;
+        return;
+    }
+    if (!emulatorKnownOrWarn() || m_running) {
+        m_state.recordRequested = false;
+        return;
+    }
+    // Both checks come before anything changes, so a refused start leaves no trace.
+    const auto played = IncrementPlayed(game->played);
+    if (!played) {
+        m_state.recordRequested = false;
+        showError(tr("%1 cannot be started: its play count '%2' is not a number.")
+                      .arg(decodeText(game->romname), decodeText(game->played)));
+        return;
+    }
+    m_state.launchArguments = game->romname;
+    if (!m_window->showCommand())
+        RendererStartup(m_mame->startupInfo(), rendererNone());
+    QString error;
+    if (!ApplyWindowOption(&error)) {
+        m_state.recordRequested = false;
+        showError(tr("%1 cannot be started: its emulator ini file cannot be read.\n%2").arg(decodeText(game->romname), error));
+        return;
+    }
+    m_window->Timer1->stop();
+    if (m_state.recordRequested) {
+        m_state.launchArguments = StartArguments(game->romname, true);
+        m_state.recordRequested = false;
+    }
+    m_previousPlayed = game->played;
+    game->played = *played;
+    m_runningGame = *game;
+    emit aboutToStartGame();
+    m_state.launchStartTick = TickCount();
+    startEmulator(GameCommandLine(encodePath(m_window->emulatorFile()), encodePath(m_window->commandLineExtra()),
+                                  m_state.launchArguments));
+}
+
+void LaunchController::RecordSelectedGame()
+{
+    m_state.recordRequested = true;
+    PlaySelectedGame();
+}
+
+void LaunchController::PlaybackSelectedGame()
+{
+    const Tgameinfo *game = m_window->selectedGame();
+    if (!game || m_running)
+        return;
+    const QString emulator = m_window->emulatorFile();
+    if (emulator.isEmpty() || !QFileInfo(m_window->frontDir() + emulator).isFile())
+        return;
+    m_state.playbackRunning = true;
+    m_state.launchArguments = game->romname;
+    const auto recording = FindRecording(encodePath(recordingFolder()), game->romname);
+    if (!recording)
+        return;
+    QString error;
+    if (!ApplyWindowOption(&error)) {
+        showError(tr("%1 cannot be played back: its emulator ini file cannot be read.\n%2").arg(decodeText(game->romname), error));
+        return;
+    }
+    if (rendererNone())
+        RendererStartup(m_mame->startupInfo(), true);
+    m_mame->startupInfo().title = game->romname;
+    m_state.launchArguments = PlaybackArguments(*recording);
+    m_previousPlayed = game->played;
+    m_runningGame = *game;
+    startEmulator(PlaybackCommandLine(encodePath(emulator), m_state.launchArguments));
+}
+
+void LaunchController::startEmulator(const std::string &commandLine)
+{
+    m_window->hide();
+    if (!m_state.playbackRunning)
+        m_mame->startupInfo().title = m_state.launchArguments;
+    m_mame->setWorkingDirectory(m_window->frontDir());
+    m_mame->setCommandLine(decodeText(commandLine));
+    // Distribution builds search only their own folders for ini files; ours are named here.
+    m_mame->setExtraArguments({QStringLiteral("-inipath"),
+                               decodeText(inipathValue(encodePath(m_window->frontDir()), encodePath(iniFolder())))});
+    m_startFailure.clear();
+    m_running = true;
+    if (m_mame->start())
+        return;
+
+    // Nothing ran: the play count goes back and the window comes back with the reason.
+    m_running = false;
+    if (Tgameinfo *game = m_window->selectedGame(); game && game->romname == m_runningGame.romname)
+        game->played = m_previousPlayed;
+    if (!m_state.playbackRunning && m_window->cycleMode())
+        m_window->Timer1->start();
+    m_state.playbackRunning = false;
+    m_window->show();
+    showError(tr("The emulator %1 could not be started.\n%2")
+                  .arg(m_mame->program(), m_startFailure.isEmpty() ? tr("The process did not start.") : m_startFailure));
+}
+
+void LaunchController::mameTerminate(int exitCode)
+{
+    Q_UNUSED(exitCode);
+    if (!m_running)
+        return;
+    m_running = false;
+    ShowAgain showAgain(m_window);
+
+    // The window was hidden, so the selection is still the started game; the copy taken at the
+    // start stands in should the list have changed all the same.
+    Tgameinfo *selected = m_window->selectedGame();
+    Tgameinfo &record = selected && selected->romname == m_runningGame.romname ? *selected : m_runningGame;
+    if (!m_state.playbackRunning) {
+        const std::uint32_t elapsed = TicksBetween(m_state.launchStartTick, TickCount());
+        record.playtime = AddPlayTime(record.playtime, elapsed);
+    }
+    UpdateGameLine(m_window->database(), record);
+    if (m_window->cycleMode())
+        m_window->Timer1->start();
+    m_window->show();
+    showAgain.release();
+    refreshPlaybackEntries();
+    emit gameFinished();
+}
+
+} // namespace kestrune

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/database/gameinfo.h"
+#include "core/emulator/launchplan.h"
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+#include <string>
+
+namespace kestrune {
+
+class EmulatorIniController;
+class MainWindow;
+class ProcessRunner;
+
+// Starts the selected game in the emulator — plainly, recording the player's input, or playing
+// a recording back — and counts the plays and the play time when the emulator ends. The main
+// window is hidden while the emulator runs and comes back whatever happens.
+class LaunchController : public QObject
+{
+    Q_OBJECT
+
+public:
+    LaunchController(MainWindow *window, EmulatorIniController *emulatorIni);
+
+    const LaunchState &launchState() const { return m_state; }
+    bool running() const { return m_running; }
+
+    // The preferences were confirmed with "Show Commandline" ticked or not.
+    void preferencesConfirmed(bool showCommandline);
+
+    // Enables the playback entries exactly when the selected game has a recording.
+    void refreshPlaybackEntries();
+
+public slots:
+    // Double click and Enter in the list, the Game menu, the list's pop-up, random game.
+    void PlaySelectedGame();
+    void RecordSelectedGame();
+    void PlaybackSelectedGame();
+    // The tool buttons and the Game Details "Play" button check for an emulator first.
+    void playFromToolButton();
+    void recordFromToolButton();
+    void playbackFromToolButton();
+
+    // The end of the emulator process.
+    void mameTerminate(int exitCode);
+
+    // The show state from the window option of the game's ini, or of mame.ini when the game
+    // has none; false (with the reason) when the file cannot be read.
+    bool ApplyWindowOption(QString *error = nullptr);
+
+signals:
+    // A plain or recording start is about to run: a playing movie stops here.
+    void aboutToStartGame();
+    // The emulator ended and its counters are in the database list.
+    void gameFinished();
+
+private:
+    void connectEntryPoints();
+    bool emulatorKnownOrWarn();
+    bool rendererNone() const;
+    QString recordingFolder() const;
+    QString iniFolder() const;
+    void startEmulator(const std::string &commandLine);
+    void showError(const QString &text);
+
+    MainWindow *m_window;
+    EmulatorIniController *m_emulatorIni;
+    ProcessRunner *m_mame;
+    LaunchState m_state;
+    bool m_running = false;
+    Tgameinfo m_runningGame;     // the record as started, written back at the end
+    std::string m_previousPlayed; // restored when the emulator cannot be started
+    QString m_startFailure;
+};
+
+} // namespace kestrune

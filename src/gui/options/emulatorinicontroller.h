@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/options/emulatoroptions.h"
+#include "core/options/optionscontext.h"
+
+#include <QObject>
+#include <QString>
+
+#include <string>
+
+namespace kestrune {
+
+class MainWindow;
+
+// The emulator's option set and folder values for the whole run, and the main window's part in
+// them: the display lists filled once, and the first activation's creation of a missing
+// mame.ini and missing BIOS files. The options dialog binds its controls to options().
+class EmulatorIniController : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit EmulatorIniController(MainWindow *window);
+
+    EmulatorOptions &emulatorOptions() { return m_options; }
+    OptionSet &options() { return m_options.options; }
+    EmulatorFolders &folders() { return m_options.folders; }
+
+    // Where the files of a target are, for the selected game when the target is the game's.
+    OptionsContext context(OptionsTarget target, const std::string &romname = std::string()) const;
+
+    // The first activation's part, in its order: the display lists (before any ini is read),
+    // a missing mame.ini written from the reset set when an emulator is known, then the six
+    // BIOS files all rewritten from the reset choices when any of them is missing.
+    void firstActivation();
+
+    // The screen and resolution lists from the screens the platform reports; each screen's
+    // current mode stands for the modes it cannot list.
+    void fillDisplayLists();
+
+private:
+    void takeFoldersFromSettings();
+    void report(const QString &what, const std::string &reason);
+
+    MainWindow *m_window;
+    EmulatorOptions m_options;
+    bool m_displayListsFilled = false;
+};
+
+} // namespace kestrune
