@@ -57,7 +57,10 @@ LaunchController::LaunchController(MainWindow *window, EmulatorIniController *em
 
 void LaunchController::connectEntryPoints()
 {
-    // The menu entries are shared by the Game menu and the list's pop-up menu.
+    // The menu entries are shared by the Game menu and the list's pop-up menu. Playing is
+    // always offered; playback only for a game with a recording (refreshPlaybackEntries).
+    m_window->actPlayGame->setEnabled(true);
+    m_window->actPlayAndRecord->setEnabled(true);
     connect(m_window->actPlayGame, &QAction::triggered, this, &LaunchController::PlaySelectedGame);
     connect(m_window->actPlayAndRecord, &QAction::triggered, this, &LaunchController::RecordSelectedGame);
     connect(m_window->actPlaybackRecorded, &QAction::triggered, this, [this] {
