@@ -241,8 +241,14 @@ void LaunchController::startEmulator(const std::string &commandLine)
     m_mame->setWorkingDirectory(m_window->frontDir());
     m_mame->setCommandLine(decodeText(commandLine));
     // Distribution builds search only their own folders for ini files; ours are named here.
-    m_mame->setExtraArguments({QStringLiteral("-inipath"),
-                               decodeText(inipathValue(encodePath(m_window->frontDir()), encodePath(iniFolder())))});
+    QStringList extra{QStringLiteral("-inipath"),
+                      decodeText(inipathValue(encodePath(m_window->frontDir()), encodePath(iniFolder())))};
+    // Current builds do not take the machine from the recording: without its name a playback
+    // runs an empty machine that never ends. The name goes after the command text, which stays
+    // as the user knows it.
+    if (m_state.playbackRunning)
+        extra.prepend(decodeText(m_runningGame.romname));
+    m_mame->setExtraArguments(extra);
     m_startFailure.clear();
     m_running = true;
     if (m_mame->start())
