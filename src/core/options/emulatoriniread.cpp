@@ -293,13 +293,17 @@ void LineReader::apply(std::string_view line)
     if (begins("aspect ")) { screenRow(-1, "aspect", value); return; }
     if (begins("resolution ")) { screenRow(-1, "resolution", value); return; }
     if (begins("view ")) { screenRow(-1, "view", value); return; }
+    static constexpr std::string_view numbered[4][4] = {
+        {"screen0", "aspect0", "resolution0", "view0"},
+        {"screen1", "aspect1", "resolution1", "view1"},
+        {"screen2", "aspect2", "resolution2", "view2"},
+        {"screen3", "aspect3", "resolution3", "view3"},
+    };
+    static constexpr std::string_view kinds[4] = {"screen", "aspect", "resolution", "view"};
     for (int number = 0; number < 4; ++number) {
-        const char digit = static_cast<char>('0' + number);
-        for (std::string_view kind : {"screen", "aspect", "resolution", "view"}) {
-            std::string key(kind);
-            key += digit;
-            if (begins(key)) {
-                screenRow(number, kind, value);
+        for (int kind = 0; kind < 4; ++kind) {
+            if (begins(numbered[number][kind])) {
+                screenRow(number, kinds[kind], value);
                 return;
             }
         }
