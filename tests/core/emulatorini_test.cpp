@@ -5,6 +5,8 @@
 #include "core/options/emulatoriniwrite.h"
 #include "core/options/emulatoroptions.h"
 #include "core/options/optionset.h"
+#include "core/options/presetsetting.h"
+#include "core/settings/settingsstore.h"
 #include "core/options/valuelabels.h"
 #include "core/text/strictconversion.h"
 #include "core/text/textfile.h"
@@ -929,6 +931,17 @@ TEST(ApplyPreset, ChangesItsOptionsAtOnce)
     EXPECT_EQ(o.frameskip, 0);
     EXPECT_EQ(o.presets, 3);
     EXPECT_FALSE(ApplyPreset(o, 4));
+}
+
+TEST(PresetSetting, StrictNumberRoundTrip)
+{
+    TempDir dir;
+    SettingsStore settings(dir / "kestrune.ini");
+    EXPECT_THROW(ReadPresetSetting(settings), ConversionError) << "a missing setting is no number";
+    WritePresetSetting(settings, 2);
+    EXPECT_EQ(ReadPresetSetting(settings), 2);
+    settings.writeText("kestruneui", "preset", "two");
+    EXPECT_THROW(ReadPresetSetting(settings), ConversionError);
 }
 
 TEST(UpdateDependentControls, FillsRecordingNamesAndEnablesByTheSwitches)
