@@ -4,14 +4,13 @@
 
 namespace kestrune {
 
-void ColumnChooser::load(const std::vector<int> &displayOrder, const ColumnWidths &widths)
+void ColumnChooser::load(const ColumnLayout &layout)
 {
     m_shown.clear();
     m_available.clear();
-    for (int column : displayOrder) {
-        if (column < 0 || column >= kGameColumnCount)
-            continue;
-        if (widths[static_cast<std::size_t>(column)] != 0)
+    for (int column : NormalizedPositions(layout.positions)) {
+        const auto index = static_cast<std::size_t>(column);
+        if (index < layout.widths.size() && layout.widths[index] != 0)
             m_shown.push_back(column);
         else
             m_available.push_back(column);
@@ -54,18 +53,18 @@ int ColumnChooser::moveDown(int row)
 
 void ColumnChooser::setDefault()
 {
-    const auto &order = DefaultColumnDisplayOrder();
-    m_shown.assign(order.begin(), order.end());
+    m_shown = DefaultColumnLayout().positions;
     m_available.clear();
 }
 
-ColumnChooser::Layout ColumnChooser::result(bool categoryFilePresent) const
+ColumnLayout ColumnChooser::result(bool categoryFilePresent) const
 {
-    Layout layout;
-    layout.widths = DialogDefaultColumnWidths(categoryFilePresent);
-    layout.displayOrder = m_shown;
+    ColumnLayout layout;
+    const ColumnWidths defaults = DialogDefaultColumnWidths(categoryFilePresent);
+    layout.widths.assign(defaults.begin(), defaults.end());
+    layout.positions = m_shown;
     for (int column : m_available) {
-        layout.displayOrder.push_back(column);
+        layout.positions.push_back(column);
         layout.widths[static_cast<std::size_t>(column)] = 0;
     }
     return layout;

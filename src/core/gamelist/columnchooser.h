@@ -13,7 +13,7 @@ class ColumnChooser
 public:
     // A column of the display order with a width other than 0 is shown, one with width 0 is
     // available; both lists keep the display order.
-    void load(const std::vector<int> &displayOrder, const ColumnWidths &widths);
+    void load(const ColumnLayout &layout);
 
     const std::vector<int> &shown() const { return m_shown; }
     const std::vector<int> &available() const { return m_available; }
@@ -29,14 +29,10 @@ public:
     // Every column shown in the default order, none available.
     void setDefault();
 
-    struct Layout
-    {
-        std::vector<int> displayOrder; // shown columns first, in order, then the available ones
-        ColumnWidths widths{};
-    };
-    // What OK applies: the shown columns get the dialog's default widths (so Category and
-    // Version Added stay at 0 without catver.ini), the available ones width 0.
-    Layout result(bool categoryFilePresent) const;
+    // What OK applies: shown columns first, in order, then the available ones; the shown
+    // columns get the dialog's default widths (so Category and Version Added stay at 0 without
+    // catver.ini), the available ones width 0.
+    ColumnLayout result(bool categoryFilePresent) const;
 
 private:
     std::vector<int> m_shown;

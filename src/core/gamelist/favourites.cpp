@@ -1,6 +1,6 @@
 #include "core/gamelist/favourites.h"
 
-#include "core/settings/settingsstore.h"
+#include "core/settings/settingsdefaults.h"
 #include "core/text/strictconversion.h"
 
 #include <string>
@@ -14,24 +14,24 @@ Favourites::Favourites(SettingsStore &store)
 
 void Favourites::loadCount()
 {
-    m_count = static_cast<std::uint8_t>(toIntOr(m_store.readText(kSection, kCountKey, "0"), 0));
+    m_count = static_cast<std::uint8_t>(toIntOr(m_store.readText(kFavoritesSection, kCountKey, "0"), 0));
 }
 
 void Favourites::storeCount() const
 {
-    m_store.writeText(kSection, kCountKey, std::to_string(m_count));
+    m_store.writeText(kFavoritesSection, kCountKey, std::to_string(m_count));
 }
 
 bool Favourites::isFavourite(std::string_view romname) const
 {
-    return m_store.keyExists(kSection, romname);
+    return m_store.keyExists(kFavoritesSection, romname);
 }
 
 bool Favourites::add(std::string_view romname)
 {
-    if (romname.empty() || m_store.keyExists(kSection, romname))
+    if (romname.empty() || m_store.keyExists(kFavoritesSection, romname))
         return false;
-    m_store.writeText(kSection, romname, "1");
+    m_store.writeText(kFavoritesSection, romname, "1");
     ++m_count;
     return true;
 }
@@ -39,14 +39,14 @@ bool Favourites::add(std::string_view romname)
 bool Favourites::remove(std::string_view romname)
 {
     const bool wasLast = m_count == 1;
-    m_store.deleteKey(kSection, romname);
+    m_store.deleteKey(kFavoritesSection, romname);
     --m_count;
     return wasLast;
 }
 
 void Favourites::clear()
 {
-    m_store.eraseSection(kSection);
+    m_store.eraseSection(kFavoritesSection);
     m_count = 0;
 }
 

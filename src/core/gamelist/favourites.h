@@ -13,7 +13,6 @@ class SettingsStore;
 class Favourites
 {
 public:
-    static constexpr std::string_view kSection = "favorites";
     static constexpr std::string_view kCountKey = "count";
 
     explicit Favourites(SettingsStore &store);

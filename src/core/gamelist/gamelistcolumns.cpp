@@ -53,12 +53,6 @@ std::string_view ColumnCellText(const Tgameinfo &game, int column)
     return ColumnField(game, column);
 }
 
-const ColumnWidths &FirstRunColumnWidths()
-{
-    static const ColumnWidths widths = {270, 50, 98, 150, 50, 48, 69, 69, 70, 78, 68, 91, 78, 91, 66, 69, 74, 74, 134};
-    return widths;
-}
-
 ColumnWidths DialogDefaultColumnWidths(bool categoryFilePresent)
 {
     ColumnWidths widths = {270, 50, 197, 160, 50, 48, 69, 69, 70, 78, 68, 91, 78, 53, 66, 69, 74, 74, 134};
@@ -67,12 +61,6 @@ ColumnWidths DialogDefaultColumnWidths(bool categoryFilePresent)
         widths[static_cast<int>(GameColumn::VersionAdded)] = 0;
     }
     return widths;
-}
-
-const std::array<int, kGameColumnCount> &DefaultColumnDisplayOrder()
-{
-    static const std::array<int, kGameColumnCount> order = {0, 1, 2, 3, 14, 15, 16, 17, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 18};
-    return order;
 }
 
 } // namespace kestrune

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/database/gameinfo.h"
+#include "core/settings/columnorder.h"
 
 #include <array>
 #include <string_view>
@@ -33,6 +34,7 @@ enum class GameColumn : int {
 };
 
 constexpr int kGameColumnCount = static_cast<int>(GameColumn::Count);
+static_assert(kGameColumnCount == kListColumnCount);
 using ColumnWidths = std::array<int, kGameColumnCount>;
 
 // Caption of a column as the program shows it before any translation.
@@ -45,14 +47,8 @@ const std::string &ColumnField(const Tgameinfo &game, int column);
 // outside 0–6).
 std::string_view ColumnCellText(const Tgameinfo &game, int column);
 
-// The widths a first run stores.
-const ColumnWidths &FirstRunColumnWidths();
-
 // The widths the Customize Columns dialog's OK gives the columns; Category and Version Added
 // stay at 0 without catver.ini, since there is nothing to show in them.
 ColumnWidths DialogDefaultColumnWidths(bool categoryFilePresent);
-
-// Display order of the default layout: Played … Rom Name right after Category.
-const std::array<int, kGameColumnCount> &DefaultColumnDisplayOrder();
 
 } // namespace kestrune

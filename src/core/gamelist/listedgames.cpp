@@ -1,14 +1,13 @@
 #include "core/gamelist/listedgames.h"
 
 #include "core/gamelist/searchfield.h"
+#include "core/settings/settingsdefaults.h"
 #include "core/settings/settingsstore.h"
 #include "core/text/textutil.h"
 
 namespace kestrune {
 
 namespace {
-
-constexpr std::string_view kFavouritesSection = "favorites";
 
 std::string_view field(const GameLineFields &f, LineField which)
 {
@@ -21,8 +20,7 @@ bool contains(std::string_view text, std::string_view word)
     return !word.empty() && text.find(word) != std::string_view::npos;
 }
 
-// Refills a record in place: assigning views keeps each string's storage, so a rebuild over a
-// database it has seen before allocates almost nothing.
+// Refills a record in place: assigning views keeps each string's storage.
 void assignRecord(Tgameinfo &g, const GameLineFields &f)
 {
     g.availability.assign(field(f, LineField::Availability));
@@ -60,96 +58,116 @@ bool skippedAsUnavailable(std::string_view line, const FilterState &state)
 
 } // namespace
 
-bool PassesFilterTests(const GameLineFields &f, const FilterState &s, const SettingsStore &favourites,
+bool PassesFilterTests(GameLineCursor &line, const FilterState &s, const SettingsStore &favourites,
                        bool testOrientation)
 {
-    if (s.biosFilter && field(f, LineField::Bios) != s.biosName)
+    if (s.biosFilter && line.field(LineField::Bios) != s.biosName)
         return false;
-    if (field(f, LineField::Video) == s.exclusionWord)
+    if (line.field(LineField::Video) == s.exclusionWord)
         return false;
-    if (testOrientation && contains(field(f, LineField::Orientation), s.exclusionWord))
+    if (testOrientation && contains(line.field(LineField::Orientation), s.exclusionWord))
         return false;
-    if (s.playableOnly && field(f, LineField::Emulation) != "Good")
+    if (s.playableOnly && line.field(LineField::Emulation) != "Good")
         return false;
     if (s.driverFilter) {
-        const std::string_view driver = field(f, LineField::SourceFile);
+        const std::string_view driver = line.field(LineField::SourceFile);
         if (!contains(driver, s.driverName1) && !contains(driver, s.driverName2))
             return false;
     }
-    if (!s.clones && !field(f, LineField::CloneOf).empty())
+    if (!s.clones && !line.field(LineField::CloneOf).empty())
         return false;
-    if (s.favouritesOnly && !favourites.keyExists(kFavouritesSection, field(f, LineField::RomName)))
+    if (s.favouritesOnly && !favourites.keyExists(kFavoritesSection, line.field(LineField::RomName)))
         return false;
-    if (!s.noGoodDump && field(f, LineField::Status) == "1")
+    if (!s.noGoodDump && line.field(LineField::Status) == "1")
         return false;
     return true;
 }
 
-template <typename Test>
-int ListedGames::fill(const DatabaseList &lines, Test &&test)
+void ListedGames::start(const DatabaseList &lines)
 {
-    if (m_records.size() < lines.size())
-        m_records.resize(lines.size());
+    m_lines = &lines;
     m_count = 0;
-    for (const std::string &line : lines) {
-        const GameLineFields fields = SplitGameLine(line);
-        if (!test(line, fields))
-            continue;
-        assignRecord(m_records[static_cast<std::size_t>(m_count)], fields);
-        ++m_count;
-    }
-    return m_count;
+    if (m_lineIndex.size() < lines.size())
+        m_lineIndex.resize(lines.size());
 }
 
 int ListedGames::rebuild(const DatabaseList &lines, const FilterState &state, const SettingsStore &favourites)
 {
-    return fill(lines, [&](std::string_view line, const GameLineFields &fields) {
-        return !skippedAsUnavailable(line, state) && PassesFilterTests(fields, state, favourites, true);
-    });
+    start(lines);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string &text = lines[i];
+        if (skippedAsUnavailable(text, state))
+            continue;
+        GameLineCursor line(text);
+        if (PassesFilterTests(line, state, favourites, true))
+            m_lineIndex[static_cast<std::size_t>(m_count++)] = static_cast<int>(i);
+    }
+    m_filled.assign(static_cast<std::size_t>(m_count), 0);
+    return m_count;
 }
 
 int ListedGames::search(const DatabaseList &lines, const FilterState &state, const SettingsStore &favourites,
                         std::string_view text)
 {
-    if (m_records.size() < lines.size())
-        m_records.resize(lines.size());
-    m_count = 0;
-    for (const std::string &line : lines) {
-        // The search field is cut from the line itself, so most lines are dropped before the
-        // whole line is split.
+    start(lines);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string &line = lines[i];
         if (findNoCase(SearchField(line, state.searchField), text) == std::string_view::npos)
             continue;
         if (skippedAsUnavailable(line, state))
             continue;
-        const GameLineFields fields = SplitGameLine(line);
-        if (!PassesFilterTests(fields, state, favourites, false))
-            continue;
-        assignRecord(m_records[static_cast<std::size_t>(m_count)], fields);
-        ++m_count;
+        GameLineCursor cursor(line);
+        if (PassesFilterTests(cursor, state, favourites, false))
+            m_lineIndex[static_cast<std::size_t>(m_count++)] = static_cast<int>(i);
     }
+    m_filled.assign(static_cast<std::size_t>(m_count), 0);
     return m_count;
 }
 
-int ListedGames::parseAll(const DatabaseList &lines)
+Tgameinfo &ListedGames::record(int row) const
 {
-    return fill(lines, [](std::string_view, const GameLineFields &) { return true; });
+    const auto r = static_cast<std::size_t>(row);
+    if (m_records.size() <= r)
+        m_records.resize(std::max(r + 1, m_lines ? m_lines->size() : 0));
+    Tgameinfo &game = m_records[r];
+    if (!m_filled[r]) {
+        m_filled[r] = 1;
+        const auto index = static_cast<std::size_t>(m_lineIndex[r]);
+        // A line that went away since the rebuild gives an empty record, never a wrong one.
+        assignRecord(game, SplitGameLine(m_lines && index < m_lines->size() ? std::string_view((*m_lines)[index])
+                                                                             : std::string_view()));
+    }
+    return game;
+}
+
+std::string_view ListedGames::description(int row) const
+{
+    const auto r = static_cast<std::size_t>(row);
+    if (m_filled[r])
+        return m_records[r].description;
+    const auto index = static_cast<std::size_t>(m_lineIndex[r]);
+    if (!m_lines || index >= m_lines->size())
+        return {};
+    return GameLineCursor((*m_lines)[index]).field(LineField::Description);
 }
 
 void ListedGames::resetIcons()
 {
-    for (int i = 0; i < m_count; ++i)
-        m_records[static_cast<std::size_t>(i)].iconindex = 0;
+    for (int i = 0; i < m_count; ++i) {
+        if (m_filled[static_cast<std::size_t>(i)])
+            m_records[static_cast<std::size_t>(i)].iconindex = 0;
+    }
 }
 
 int ListedGames::findPrefix(std::string_view text, int start, bool wrap) const
 {
     for (int i = start < 0 ? 0 : start; i < m_count; ++i) {
-        if (startsWithNoCase(at(i).description, text))
+        if (startsWithNoCase(description(i), text))
             return i;
     }
     if (wrap) {
         for (int i = 0; i < m_count; ++i) {
-            if (startsWithNoCase(at(i).description, text))
+            if (startsWithNoCase(description(i), text))
                 return i;
         }
     }
@@ -159,7 +177,14 @@ int ListedGames::findPrefix(std::string_view text, int start, bool wrap) const
 int ListedGames::findRomName(std::string_view romname) const
 {
     for (int i = 0; i < m_count; ++i) {
-        if (at(i).romname == romname)
+        const auto r = static_cast<std::size_t>(i);
+        if (m_filled[r]) {
+            if (m_records[r].romname == romname)
+                return i;
+            continue;
+        }
+        const auto index = static_cast<std::size_t>(m_lineIndex[r]);
+        if (m_lines && index < m_lines->size() && GameLineCursor((*m_lines)[index]).field(LineField::RomName) == romname)
             return i;
     }
     return -1;

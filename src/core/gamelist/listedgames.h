@@ -3,6 +3,7 @@
 #include "core/database/gamedatabase.h"
 #include "core/database/gameinfo.h"
 #include "core/gamelist/filterstate.h"
+#include "core/gamelist/gamelinecursor.h"
 
 #include <string_view>
 #include <vector>
@@ -11,9 +12,11 @@ namespace kestrune {
 
 class SettingsStore;
 
-// The listed-games array: the records behind the game list's rows. Only the first count()
-// records are valid; the storage past them is kept between rebuilds so that the next rebuild
-// refills records in place instead of allocating 40,000 of them on every keystroke.
+// The listed-games array: the records behind the game list's rows. A rebuild only notes which
+// database lines pass; a row's record is cut from its line the first time it is asked for and
+// kept until the next rebuild. Filling 40,000 records on every keystroke in the search box
+// would cost more than a frame, and the list only ever paints a screenful of them. Record
+// storage is kept between rebuilds and refilled in place.
 class ListedGames
 {
 public:
@@ -26,14 +29,14 @@ public:
     int search(const DatabaseList &lines, const FilterState &state, const SettingsStore &favourites,
                std::string_view text);
 
-    // Every line, untested (what the sort works on).
-    int parseAll(const DatabaseList &lines);
-
     int count() const { return m_count; }
     bool isEmpty() const { return m_count == 0; }
     // Valid for 0 <= row < count().
-    const Tgameinfo &at(int row) const { return m_records[static_cast<std::size_t>(row)]; }
-    Tgameinfo &at(int row) { return m_records[static_cast<std::size_t>(row)]; }
+    // The record stays valid, and changes made to it stay, until the next rebuild.
+    const Tgameinfo &at(int row) const { return record(row); }
+    Tgameinfo &at(int row) { return record(row); }
+    // Index of the row's line in the database list the last rebuild walked.
+    int lineIndex(int row) const { return m_lineIndex[static_cast<std::size_t>(row)]; }
     bool isValidRow(int row) const { return row >= 0 && row < m_count; }
 
     // Icons are resolved again on the next paint.
@@ -47,16 +50,21 @@ public:
     int findRomName(std::string_view romname) const;
 
 private:
-    template <typename Test>
-    int fill(const DatabaseList &lines, Test &&test);
+    void start(const DatabaseList &lines);
+    Tgameinfo &record(int row) const;
+    std::string_view description(int row) const;
 
-    std::vector<Tgameinfo> m_records;
+    const DatabaseList *m_lines = nullptr;
+    std::vector<int> m_lineIndex;
+    mutable std::vector<Tgameinfo> m_records;
+    mutable std::vector<unsigned char> m_filled;
     int m_count = 0;
 };
 
-// The tests of the rebuild on the fields of one line, in the order the rebuild applies them.
-// The include-unavailable test on the first character comes before these.
-bool PassesFilterTests(const GameLineFields &fields, const FilterState &state, const SettingsStore &favourites,
+// The tests of the rebuild on the fields of one line, in the order the rebuild applies them;
+// the first that fails ends the cutting of the line. The include-unavailable test on the first
+// character comes before these.
+bool PassesFilterTests(GameLineCursor &line, const FilterState &state, const SettingsStore &favourites,
                        bool testOrientation);
 
 } // namespace kestrune
