@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,13 @@ TEST(GameSorter, NothingListedRewritesLinesButKeepsOrderAndFlags)
     // The rewritten line holds the year cut to four characters.
     EXPECT_EQ(SplitGameLine(lines[0])[static_cast<int>(LineField::Year)], "198x");
     EXPECT_EQ(lines[1], sortFixture()[1]);
+
+    // A line short of fields is written out whole.
+    lines.push_back("0|Short line");
+    sorter.columnClick(lines, static_cast<int>(GameColumn::Year), true);
+    const auto shortLine = std::find_if(lines.begin(), lines.end(), [](const std::string &l) { return l.starts_with("0|Short"); });
+    ASSERT_NE(shortLine, lines.end());
+    EXPECT_EQ(*shortLine, "0|Short line" + std::string(23, '|'));
 }
 
 TEST(Articles, MoveAndRestoreTheLeadingThe)
