@@ -1,6 +1,6 @@
 // The list is rebuilt on every keystroke in the search box, so the rebuilds must stay within one
 // frame on a database of the current emulator's size.
-#include "generateddatabase.h"
+#include "../tests/support/generateddatabase.h"
 
 #include "core/gamelist/filterentry.h"
 #include "core/gamelist/gamesorter.h"
