@@ -22,6 +22,8 @@ public:
     void storeCount() const;
 
     std::uint8_t count() const { return m_count; }
+    // The count the main window read at start.
+    void setCount(std::uint8_t count) { m_count = count; }
     bool isFavourite(std::string_view romname) const;
 
     // Adds the key; false (and no change) when it was already there.

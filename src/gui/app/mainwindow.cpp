@@ -10,6 +10,7 @@
 #include "gui/app/textcodec.h"
 #include "gui/database/setupwizard.h"
 #include "gui/emulator/processrunner.h"
+#include "gui/gamelist/gamelistcontroller.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -91,6 +92,7 @@ MainWindow::MainWindow(AppWindows *windows, const QString &frontDir, QWidget *pa
     buildCentralArea();
     buildStatusBar();
     createSteps();
+    m_gameList = new GameListController(this);
 }
 
 MainWindow::~MainWindow() = default;

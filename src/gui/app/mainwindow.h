@@ -29,6 +29,7 @@ class QWidget;
 namespace kestrune {
 
 class AppWindows;
+class GameListController;
 class ProcessRunner;
 
 // The main window (TForm1): tool bar with the search box, the game list on the left, the pane
@@ -86,6 +87,9 @@ public:
     // Where the game list puts its views (left of the splitter).
     QWidget *gameviewArea() const { return m_gameviewArea; }
     QSplitter *splitter() const { return m_splitter; }
+
+    // The game list: its views, filters, search, sort and favourites.
+    GameListController *gameList() const { return m_gameList; }
 
     // Saves the database list now; false with the reason shown when it fails.
     bool saveDatabaseNow();
@@ -220,6 +224,7 @@ private:
     QString m_frontDir;
     QString m_emulatorFile;
     ProcessRunner *m_mame = nullptr;
+    GameListController *m_gameList = nullptr;
 
     QWidget *m_gameviewArea = nullptr;
     QSplitter *m_splitter = nullptr;
