@@ -7,6 +7,15 @@
 #include "core/gamelist/listedgames.h"
 #include "core/settings/settingsstore.h"
 
+#include "core/media/artworkarchives.h"
+#include "gui/gamelist/gameicons.h"
+#include "gui/gamelist/gamelistmodel.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QPixmap>
+#include <QTableView>
+
 #include <benchmark/benchmark.h>
 
 namespace kestrune {
@@ -59,6 +68,23 @@ void BM_FilteredRebuild(benchmark::State &state)
 }
 BENCHMARK(BM_FilteredRebuild)->Unit(benchmark::kMillisecond);
 
+// Every test of the rebuild switched on that every line must pass: the line is cut to its end.
+void BM_NormalRebuildAllTests(benchmark::State &state)
+{
+    const DatabaseList &lines = database();
+    SettingsStore store("/nonexistent/kestrune.ini");
+    for (const auto &line : lines)
+        store.writeText("favorites", SplitGameLine(line)[static_cast<int>(LineField::RomName)], "1");
+    FilterState filter;
+    filter.favouritesOnly = true;
+    filter.clones = false;
+    ListedGames listed;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(listed.rebuild(lines, filter, store));
+    state.counters["listed"] = listed.count();
+}
+BENCHMARK(BM_NormalRebuildAllTests)->Unit(benchmark::kMillisecond);
+
 void BM_TwoCharacterSearch(benchmark::State &state)
 {
     const DatabaseList &lines = database();
@@ -85,7 +111,69 @@ void BM_ColumnSort(benchmark::State &state)
 }
 BENCHMARK(BM_ColumnSort)->Unit(benchmark::kMillisecond);
 
+// What the user waits for after a keystroke: the rebuild, the model reset and the first screen
+// of rows painted by the details view (icons resolved on first paint, 19 columns).
+void BM_RebuildAndPaintFirstScreen(benchmark::State &state)
+{
+    const DatabaseList &lines = database();
+    SettingsStore store("/nonexistent/kestrune.ini");
+    FilterState filter;
+    ListedGames listed;
+    ArtworkArchives artwork;
+    GameIcons icons(artwork, [] { return QString(); });
+    GameListModel model(listed, icons);
+    QTableView view;
+    view.setModel(&model);
+    view.verticalHeader()->hide();
+    view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view.verticalHeader()->setDefaultSectionSize(view.fontMetrics().height() + 4);
+    view.resize(485, 700); // the default list width and a typical height
+    QPixmap target(view.size());
+    for (auto _ : state) {
+        model.beginRebuild();
+        listed.rebuild(lines, filter, store);
+        model.endRebuild();
+        view.render(&target);
+    }
+    state.counters["listed"] = listed.count();
+}
+BENCHMARK(BM_RebuildAndPaintFirstScreen)->Unit(benchmark::kMillisecond);
+
+// Painting alone, rows already resolved (scrolling back over seen rows).
+void BM_PaintFirstScreen(benchmark::State &state)
+{
+    const DatabaseList &lines = database();
+    SettingsStore store("/nonexistent/kestrune.ini");
+    ListedGames listed;
+    ArtworkArchives artwork;
+    GameIcons icons(artwork, [] { return QString(); });
+    GameListModel model(listed, icons);
+    model.beginRebuild();
+    listed.rebuild(lines, FilterState{}, store);
+    model.endRebuild();
+    QTableView view;
+    view.setModel(&model);
+    view.verticalHeader()->hide();
+    view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view.verticalHeader()->setDefaultSectionSize(view.fontMetrics().height() + 4);
+    view.resize(485, 700); // the default list width and a typical height
+    QPixmap target(view.size());
+    for (auto _ : state)
+        view.render(&target);
+}
+BENCHMARK(BM_PaintFirstScreen)->Unit(benchmark::kMillisecond);
+
 } // namespace
 } // namespace kestrune
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    // The painting benchmarks need an application; they run without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
