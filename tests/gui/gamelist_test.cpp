@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -192,6 +193,20 @@ TEST(GameListView, StartBuildsTheListWithColumnsStatusTextsAndPanels)
     EXPECT_EQ(header->sectionSize(0), 270);
     EXPECT_EQ(h.selectedRom(), "pacman");
     EXPECT_TRUE(h.messages.isEmpty());
+}
+
+TEST(GameListView, RowColoursFollowCloneOf)
+{
+    GameListHarness h({lineOf({.rom = "pacman"}), lineOf({.rom = "puckman", .cloneof = "pacman"})}, [](SettingsStore &s) {
+        s.writeText("kestruneui", "listfontcolor", "16711680"); // 0x00BBGGRR: blue
+        s.writeText("kestruneui", "clonecolor", "255"); // red
+    });
+    h.start();
+    const QAbstractItemModel *model = h.table()->model();
+    EXPECT_EQ(qvariant_cast<QColor>(model->index(0, 3).data(Qt::ForegroundRole)), QColor(Qt::blue));
+    EXPECT_EQ(qvariant_cast<QColor>(model->index(1, 3).data(Qt::ForegroundRole)), QColor(Qt::red));
+    h.main().actShowIcons->trigger();
+    EXPECT_FALSE(model->index(1, 0).data(Qt::ForegroundRole).isValid()); // the icon style keeps the list font
 }
 
 TEST(GameListView, AnEmptyDatabaseListsNothing)
@@ -481,7 +496,8 @@ TEST(GameListCustomize, ColumnDialogRules)
     EXPECT_TRUE(header->isSectionHidden(18));
     EXPECT_EQ(header->logicalIndex(18), 18); // hidden columns after the shown ones
 
-    // Every column but one removed: the last cannot go.
+    // Every column but one removed: the last cannot go. This time the dialog opens through a right click on the header, which does not open the list's pop-up menu.
+    bool opened = false;
     whenModal([&](QWidget *modal) {
         auto *dialog = static_cast<CustomizeColumnsDialog *>(modal);
         QTreeWidget *shown = dialog->rightview;
@@ -494,9 +510,14 @@ TEST(GameListCustomize, ColumnDialogRules)
                 break;
         }
         EXPECT_EQ(shown->topLevelItemCount(), 1);
+        EXPECT_FALSE(w.listPopupMenu->isVisible());
+        opened = true;
         dialog->cancelButton->click();
     });
-    w.actCustomizeColumns->trigger();
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(10, 5), header->mapToGlobal(QPoint(10, 5)));
+    QApplication::sendEvent(header->viewport(), &rightClick);
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(w.listPopupMenu->isVisible());
     EXPECT_FALSE(header->isSectionHidden(0)); // Cancel changed nothing
 
     h.close();

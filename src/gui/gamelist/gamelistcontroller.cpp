@@ -506,7 +506,7 @@ void GameListController::updateFavouriteModeEnabling()
 
 void GameListController::showEmptyPanes()
 {
-    emit refreshPanesRequested();
+    emit clearPanesRequested();
 }
 
 void GameListController::setListMode(ListMode mode)
@@ -804,8 +804,28 @@ void GameListController::applySettings()
     updateFavouriteModeEnabling();
 }
 
+void GameListController::applyColours()
+{
+    // A stored colour is 0x00BBGGRR in decimal; system colours (negative) keep the palette's
+    // text colour. An empty key leaves the holder as it is.
+    auto colour = [this](const char *key) -> std::optional<QColor> {
+        const auto value = parseDecimal(ui(m_window->settings(), key));
+        if (!value)
+            return std::nullopt;
+        if (*value < 0 || *value > 0xffffff)
+            return QColor();
+        return QColor(static_cast<int>(*value & 0xff), static_cast<int>((*value >> 8) & 0xff),
+                      static_cast<int>((*value >> 16) & 0xff));
+    };
+    if (const auto master = colour("listfontcolor"))
+        m_model->setMasterColour(*master);
+    if (const auto clone = colour("clonecolor"))
+        m_model->setCloneColour(*clone);
+}
+
 void GameListController::buildAtActivation()
 {
+    applyColours();
     normalRebuild();
     if (ui(m_window->settings(), "filter") == "1")
         search();

@@ -111,6 +111,8 @@ signals:
     void selectedRowChanged(int row);
     // The artwork and text panes should show the selected game.
     void refreshPanesRequested();
+    // A list mode was chosen: the picture panes show the logo and the history text empties.
+    void clearPanesRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -131,6 +133,7 @@ private:
     void startSelectedGame();
     void setSeparators(const ToolbarBoxes &boxes);
     void showEmptyPanes();
+    void applyColours();
 
     MainWindow *m_window;
     FilterState m_filter;
