@@ -1,6 +1,6 @@
 // The list is rebuilt on every keystroke in the search box, so the rebuilds must stay within one
 // frame on a database of the current emulator's size.
-#include "../tests/support/generateddatabase.h"
+#include "support/generateddatabase.h"
 
 #include "core/gamelist/filterentry.h"
 #include "core/gamelist/gamesorter.h"
@@ -21,11 +21,11 @@
 namespace kestrune {
 namespace {
 
-constexpr std::size_t kLines = 40000;
+constexpr int kLines = 40000;
 
 const DatabaseList &database()
 {
-    static const DatabaseList lines = test::GenerateDatabase(kLines);
+    static const DatabaseList lines = bench::GenerateDatabase(kLines);
     return lines;
 }
 

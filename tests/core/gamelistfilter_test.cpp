@@ -4,8 +4,6 @@
 #include "core/gamelist/searchfield.h"
 #include "core/settings/settingsstore.h"
 
-#include "../support/generateddatabase.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -78,9 +76,34 @@ std::vector<std::string> listedRoms(const ListedGames &listed)
 
 using Roms = std::vector<std::string>;
 
+// Lines of every length the fields can give, so that separators fall at every place of the
+// cursor's 16-byte blocks.
+DatabaseList variedLines(int count)
+{
+    DatabaseList lines;
+    for (int i = 0; i < count; ++i) {
+        Tgameinfo g;
+        g.availability = i % 3 == 0 ? "1" : "0";
+        g.description = std::string(static_cast<std::size_t>(i % 40), 'd') + "Game " + std::to_string(i);
+        g.manufacturer = std::string(static_cast<std::size_t>(i % 7), 'm');
+        g.year = i % 11 == 0 ? "19??" : std::to_string(1970 + i % 40);
+        g.bios = i % 5 == 0 ? "Neogeo" : "";
+        g.video = i % 9 == 0 ? "Vector" : "Raster";
+        g.orientation = i % 2 ? "Vertical (90\xc2\xb0)" : "Horizontal (0\xc2\xb0)";
+        g.sourcefile = "drv" + std::to_string(i % 13) + ".c";
+        g.played = std::to_string(i % 17);
+        g.playtime = "00:00:" + std::to_string(10 + i % 50);
+        g.cloneof = i % 4 ? "p" + std::to_string(i - i % 4) : "";
+        g.romname = "g" + std::to_string(i);
+        g.status = std::to_string(i % 7);
+        lines.push_back(FullGameLine(g));
+    }
+    return lines;
+}
+
 TEST(GameLineCursor, CutsLikeSplitGameLine)
 {
-    DatabaseList lines = test::GenerateDatabase(200);
+    DatabaseList lines = variedLines(200);
     // Malformed lines: too few separators, too many, empty fields, nothing after the flag.
     lines.insert(lines.end(), {"", "0", "0|", "0|name", "0|a|b", "1|a||c|", "x?a|b|c|d|e|f|g|h|i|j|k|l|m|n|o|p|q|r|s|t|u|v|w|x|y|z",
                                std::string(40, '|'), "0|" + std::string(70, 'a') + "|" + std::string(3, '|')});
@@ -241,7 +264,7 @@ TEST(ListedGames, TypeAheadFindsAPrefixFromTheStartRowAndWrapsOnce)
 
 TEST(ListedGames, RecordsAreCutOnDemandAndKeepChangesUntilTheNextRebuild)
 {
-    const DatabaseList lines = test::GenerateDatabase(50);
+    const DatabaseList lines = variedLines(50);
     const SettingsStore store("/nonexistent/kestrune.ini");
     FilterState state;
     state.noGoodDump = true;

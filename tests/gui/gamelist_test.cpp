@@ -8,9 +8,9 @@
 #include "gui/gamelist/customizetoolbardialog.h"
 #include "gui/gamelist/gamelistcontroller.h"
 
-#include "../support/generateddatabase.h"
 #include "qtprint.h"
 #include "tempdir.h"
+#include "zipwriter.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -33,7 +33,6 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <functional>
 #include <iostream>
@@ -55,6 +54,7 @@ struct Game
     std::string played = "0";
     std::string playtime = "00:00:00";
     std::string year = "1981";
+    std::string driver = "drv.c";
 };
 
 std::string lineOf(const Game &g)
@@ -67,7 +67,7 @@ std::string lineOf(const Game &g)
     r.sound = "Mono";
     r.video = "Raster";
     r.orientation = g.orientation;
-    r.sourcefile = "drv.c";
+    r.sourcefile = g.driver;
     r.played = g.played;
     r.playtime = g.playtime;
     r.cloneof = g.cloneof;
@@ -152,6 +152,20 @@ private:
 };
 
 using Roms = std::vector<std::string>;
+
+// A few hundred games with a mix of drivers, clones and statuses.
+std::vector<std::string> manyGames(int count)
+{
+    const char *drivers[] = {"namcos1.c", "namcos11.c", "cps1.c", "galaxian.c", "segas16b.c"};
+    std::vector<std::string> lines;
+    for (int i = 0; i < count; ++i) {
+        lines.push_back(lineOf({.rom = "g" + std::to_string(i),
+                                .status = std::to_string(i % 5 == 4 ? 2 : 0),
+                                .cloneof = i % 3 ? "g" + std::to_string(i - i % 3) : "",
+                                .driver = drivers[i % 5]}));
+    }
+    return lines;
+}
 
 // Runs action once the modal dialog is up, from inside its event loop.
 void whenModal(const std::function<void(QWidget *)> &action)
@@ -414,14 +428,8 @@ TEST(GameListView, StylesAndIconsFromTheIconArchive)
     buffer.open(QIODevice::WriteOnly);
     ASSERT_TRUE(image.save(&buffer, "ICO"));
     std::filesystem::create_directories(h.dir() / "icons");
-    int error = 0;
-    zip_t *archive = zip_open((h.dir() / "icons" / "icons.zip").c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    ASSERT_NE(archive, nullptr);
-    for (const char *name : {"PACMAN.ico", "gone.ico"}) {
-        zip_source_t *source = zip_source_buffer(archive, ico.constData(), static_cast<zip_uint64_t>(ico.size()), 0);
-        ASSERT_GE(zip_file_add(archive, name, source, ZIP_FL_OVERWRITE), 0);
-    }
-    ASSERT_EQ(zip_close(archive), 0);
+    const std::string bytes(ico.constData(), static_cast<std::size_t>(ico.size()));
+    test::writeZip(h.dir() / "icons" / "icons.zip", {{"PACMAN.ico", bytes}, {"gone.ico", bytes}});
 
     h.start();
     const QAbstractItemModel *model = h.table()->model();
@@ -571,7 +579,7 @@ TEST(GameListCustomize, ToolbarDialogSeparatorsAndDefaultThenCancel)
 
 TEST(GameListSettings, StateIsWrittenAtCloseAndASearchRunsAgainAtStart)
 {
-    const std::vector<std::string> lines = test::GenerateDatabase(500);
+    const std::vector<std::string> lines = manyGames(500);
     std::string folder;
     {
         GameListHarness h(lines);
@@ -612,7 +620,7 @@ TEST(GameListSettings, StateIsWrittenAtCloseAndASearchRunsAgainAtStart)
 
 TEST(GameListSettings, StoredFilterEntryAppliesToTheFirstList)
 {
-    const std::vector<std::string> lines = test::GenerateDatabase(400);
+    const std::vector<std::string> lines = manyGames(400);
     GameListHarness h(lines, [](SettingsStore &s) {
         s.writeText("kestruneui", "filtermenu", "27"); // Namco System 11
         s.writeText("kestruneui", "selected", "3");

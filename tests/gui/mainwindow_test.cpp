@@ -70,6 +70,15 @@ private:
     QTimer m_closer;
 };
 
+// A settings file as an earlier run left it: every default, the folder as front-end folder.
+void writeStoredSettings(const TempDir &dir, const std::string &mameFile)
+{
+    SettingsStore store(dir / "ini" / "kestrune.ini");
+    WriteFirstRunDefaults(store, dir.path().string() + "/", mameFile);
+    std::filesystem::create_directories(store.path().parent_path());
+    ASSERT_TRUE(store.flush());
+}
+
 std::string gameLine(const std::string &romname, const std::string &status = "0")
 {
     return "0|Game " + romname + "|Maker||1981||Mono|Raster|256x224|Horizontal (0°)|Joy8way|60|Good|Good|good|good|good||drv.c|2|0|00:00:00||" +
@@ -168,10 +177,7 @@ TEST(MainWindowStartup, StoredSettingsAreAppliedAndFrontdirWins)
 TEST(MainWindowStartup, AMissingEmulatorFileIsForgotten)
 {
     TempDir dir;
-    SettingsStore store(dir / "ini" / "kestrune.ini");
-    WriteFirstRunDefaults(store, dir.path().string() + "/", "mame");
-    std::filesystem::create_directories(store.path().parent_path());
-    ASSERT_TRUE(store.flush());
+    writeStoredSettings(dir, "mame");
     StartupHarness harness(dir.path());
     harness.start();
     EXPECT_TRUE(harness.main().emulatorFile().isEmpty());
@@ -182,10 +188,7 @@ TEST(MainWindowClose, SavesTheDatabaseAndTheSettings)
 {
     TempDir dir;
     writeFile(dir / "ini" / "kestrune.dat", gameLine("pacman") + "\r\n");
-    SettingsStore store(dir / "ini" / "kestrune.ini");
-    WriteFirstRunDefaults(store, dir.path().string() + "/", "");
-    std::filesystem::create_directories(store.path().parent_path());
-    ASSERT_TRUE(store.flush());
+    writeStoredSettings(dir, "");
 
     StartupHarness harness(dir.path());
     harness.start();
@@ -205,10 +208,7 @@ TEST(MainWindowClose, AFailedSaveIsShownAndTheOldFilesStayWhole)
     TempDir dir;
     const std::string database = gameLine("pacman") + "\r\n";
     writeFile(dir / "ini" / "kestrune.dat", database);
-    SettingsStore store(dir / "ini" / "kestrune.ini");
-    WriteFirstRunDefaults(store, dir.path().string() + "/", "");
-    std::filesystem::create_directories(store.path().parent_path());
-    ASSERT_TRUE(store.flush());
+    writeStoredSettings(dir, "");
     const std::string settings = readFile(dir / "ini" / "kestrune.ini");
 
     StartupHarness harness(dir.path());
@@ -228,10 +228,7 @@ TEST(MainWindowClose, AFailedSaveIsShownAndTheOldFilesStayWhole)
 TEST(MainWindowClose, ADatabaseThatWasNeverLoadedIsNeverOverwritten)
 {
     TempDir dir;
-    SettingsStore store(dir / "ini" / "kestrune.ini");
-    WriteFirstRunDefaults(store, dir.path().string() + "/", "");
-    std::filesystem::create_directories(store.path().parent_path());
-    ASSERT_TRUE(store.flush());
+    writeStoredSettings(dir, "");
     // The database path is taken by a folder: it can be neither read nor created.
     std::filesystem::create_directories(dir / "ini" / "kestrune.dat" / "keep");
 
@@ -293,10 +290,7 @@ TEST(MainWindowMenus, EveryMenuHasItsEntriesInOrder)
 TEST(MainWindowMenus, ExitClosesAndFullScreenRoundTripsTheGeometry)
 {
     TempDir dir;
-    SettingsStore store(dir / "ini" / "kestrune.ini");
-    WriteFirstRunDefaults(store, dir.path().string() + "/", "");
-    std::filesystem::create_directories(store.path().parent_path());
-    ASSERT_TRUE(store.flush());
+    writeStoredSettings(dir, "");
     StartupHarness harness(dir.path());
     harness.start();
     MainWindow &w = harness.main();

@@ -20,7 +20,7 @@ bool ZipArchive::open(const std::filesystem::path &path, std::string *error)
 {
     close();
     int code = 0;
-    zip *archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    zip *archive = zip_open(path.c_str(), ZIP_RDONLY, &code);
     if (!archive) {
         if (error) {
             zip_error_t zerror;
@@ -39,22 +39,25 @@ void ZipArchive::close()
     m_zip.reset();
 }
 
-std::vector<ZipArchive::Entry> ZipArchive::entries() const
+std::optional<std::vector<ZipArchive::Entry>> ZipArchive::entries() const
 {
-    std::vector<Entry> result;
     if (!m_zip)
-        return result;
+        return std::nullopt;
     const zip_int64_t count = zip_get_num_entries(m_zip.get(), 0);
-    result.reserve(static_cast<std::size_t>(count > 0 ? count : 0));
+    if (count < 0)
+        return std::nullopt;
+    std::vector<Entry> result;
+    result.reserve(static_cast<std::size_t>(count));
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat_index(m_zip.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0)
-            continue;
+            return std::nullopt;
         Entry entry;
         if (st.valid & ZIP_STAT_NAME)
             entry.name = st.name;
-        if (st.valid & ZIP_STAT_CRC)
+        entry.hasCrc = (st.valid & ZIP_STAT_CRC) != 0;
+        if (entry.hasCrc)
             entry.crc = st.crc;
         if (st.valid & ZIP_STAT_SIZE)
             entry.size = st.size;

@@ -12,8 +12,8 @@ struct zip;
 
 namespace kestrune {
 
-// One zip archive opened read-only through libzip. Damaged archives fail to open instead of
-// being repaired. Entries are looked up by name without regard to case, as the archives made on
+// One zip archive opened read-only through libzip. Only the central directory is read on
+// opening; a damaged archive fails to open or to list instead of being repaired. Entries are looked up by name without regard to case, as the archives made on
 // Windows name them freely.
 class ZipArchive
 {
@@ -31,10 +31,12 @@ public:
     {
         std::string name;
         std::uint32_t crc = 0;
+        bool hasCrc = false;
         std::uint64_t size = 0;
     };
-    // Every entry from the central directory, without decompressing anything.
-    std::vector<Entry> entries() const;
+    // Every entry from the central directory, without decompressing anything; nothing when
+    // the directory cannot be read whole.
+    std::optional<std::vector<Entry>> entries() const;
     std::vector<std::string> entryNames() const;
 
     // The index of the entry with this name, compared without regard to case; -1 when absent.

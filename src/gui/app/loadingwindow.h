@@ -2,15 +2,25 @@
 
 #include <QDialog>
 
+class QLabel;
+
 namespace kestrune {
 
-// The loading window window (TForm11); created once at start, filled by its own feature.
+// The loading window (TForm11): a small borderless notice, "Loading Game..." until a game's
+// name is given.
 class LoadingWindow : public QDialog
 {
     Q_OBJECT
 
 public:
     explicit LoadingWindow(QWidget *parent = nullptr);
+
+    // "Loading " followed by the game's name.
+    void setGameName(const QString &name);
+    QString text() const;
+
+private:
+    QLabel *m_label;
 };
 
 } // namespace kestrune

@@ -1,0 +1,676 @@
+#include "core/database/romaudit.h"
+
+#include "core/media/ziparchive.h"
+
+#include "core/options/inilinevalue.h"
+#include "core/text/textfile.h"
+#include "core/text/textutil.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <system_error>
+#include <unordered_set>
+
+namespace kestrune {
+
+std::optional<int> AuditResult::status(std::string_view set) const
+{
+    const auto it = index.find(toLowerAscii(set));
+    if (it == index.end())
+        return std::nullopt;
+    return sets[it->second].second;
+}
+
+void AuditResult::setStatus(std::string_view set, int code)
+{
+    std::string key = toLowerAscii(set);
+    const auto it = index.find(key);
+    if (it != index.end()) {
+        sets[it->second].second = code;
+        return;
+    }
+    index.emplace(std::move(key), sets.size());
+    sets.emplace_back(std::string(set), code);
+}
+
+namespace {
+
+constexpr char Separator = std::filesystem::path::preferred_separator;
+
+std::string withSeparator(std::string folder)
+{
+    folder += Separator;
+    return folder;
+}
+
+// A folder of the emulator's search path as the emulator itself would see it: relative folders
+// are relative to the front-end folder, where every emulator run starts.
+std::string folderFromPiece(std::string_view piece, const std::filesystem::path &frontDir)
+{
+    const std::filesystem::path path{std::string(piece)};
+    if (path.is_relative())
+        return withSeparator((frontDir / path).string());
+    return withSeparator(std::string(piece));
+}
+
+} // namespace
+
+std::vector<std::string> ReadRomFolders(InitFlow flow, const std::filesystem::path &frontDir, std::string_view rompathValue)
+{
+    const std::string defaultFolder = withSeparator((frontDir / "roms").string());
+    if (flow == InitFlow::Wizard)
+        return {defaultFolder};
+
+    std::vector<std::string> lines;
+    if (!readTextLines(frontDir / "mame.ini", lines))
+        return {};
+    std::string value(rompathValue);
+    for (const std::string &line : lines) {
+        if (line.compare(0, 3, "rom") == 0) {
+            value = IniLineValue(line);
+            break;
+        }
+    }
+    // The value is quoted or not; either way the pieces between the quotes and the ";" are the
+    // folders.
+    if (value.empty() || value.front() != '"')
+        value = '"' + value + '"';
+    std::string_view body(value);
+    body.remove_prefix(1);
+    body.remove_suffix(1);
+
+    std::vector<std::string> folders;
+    for (std::string_view piece : splitView(body, ';')) {
+        // An empty piece would name the file system's root; the emulator skips it as well.
+        if (piece.empty())
+            continue;
+        folders.push_back(folderFromPiece(piece, frontDir));
+    }
+    if (folders.empty())
+        folders.push_back(defaultFolder);
+    return folders;
+}
+
+namespace {
+
+// The text of attribute name in a list line: the first place where name is followed by '="',
+// up to the next '"'. name may carry the element in front of it ("machine name") so that the
+// first match is the intended one.
+std::string_view attribute(std::string_view line, std::string_view name)
+{
+    std::size_t pos = 0;
+    while ((pos = line.find(name, pos)) != std::string_view::npos) {
+        const std::size_t valueStart = pos + name.size() + 2;
+        if (valueStart <= line.size() && line.compare(pos + name.size(), 2, "=\"") == 0) {
+            const std::size_t valueEnd = line.find('"', valueStart);
+            if (valueEnd == std::string_view::npos)
+                return line.substr(valueStart);
+            return line.substr(valueStart, valueEnd - valueStart);
+        }
+        ++pos;
+    }
+    return {};
+}
+
+// What the audit needs to know of a list line. Every test is "the line contains this text";
+// all the texts start with '<', so one pass over a line's '<' characters answers them all.
+enum LineKind : std::uint8_t {
+    MachineStart = 1, // <machine name  (the current list)
+    GameStart = 2,    // <game name     (the older list)
+    SetEnd = 4,       // </machine or </game
+    RomLine = 8,      // <rom name
+    DiskLine = 16,    // <disk name=
+};
+
+bool hasTagAt(std::string_view line, std::size_t at, std::string_view tag)
+{
+    return line.size() - at >= tag.size() && std::memcmp(line.data() + at, tag.data(), tag.size()) == 0;
+}
+
+std::uint8_t lineKind(std::string_view line)
+{
+    std::uint8_t kind = 0;
+    for (std::size_t at = line.find('<'); at != std::string_view::npos; at = line.find('<', at + 1)) {
+        if (at + 1 >= line.size())
+            break;
+        // The character after '<' tells which one tag can start here.
+        switch (line[at + 1]) {
+        case 'r':
+            if (hasTagAt(line, at, "<rom name"))
+                kind |= RomLine;
+            break;
+        case 'd':
+            if (hasTagAt(line, at, "<disk name="))
+                kind |= DiskLine;
+            break;
+        case 'm':
+            if (hasTagAt(line, at, "<machine name"))
+                kind |= MachineStart;
+            break;
+        case 'g':
+            if (hasTagAt(line, at, "<game name"))
+                kind |= GameStart;
+            break;
+        case '/':
+            if (hasTagAt(line, at, "</machine") || hasTagAt(line, at, "</game"))
+                kind |= SetEnd;
+            break;
+        default:
+            break;
+        }
+    }
+    return kind;
+}
+
+std::vector<std::uint8_t> classifyLines(const std::vector<std::string_view> &lines)
+{
+    std::vector<std::uint8_t> kinds(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        kinds[i] = lineKind(lines[i]);
+    return kinds;
+}
+
+// The older list writes <game name=…>, the current one <machine name=…>; both are read alike.
+std::string_view setNameKey(std::uint8_t kind)
+{
+    if (kind & MachineStart)
+        return "machine name";
+    if (kind & GameStart)
+        return "game name";
+    return {};
+}
+
+// The index of the line ending the set that starts at line start (the last line when the list
+// is cut short).
+std::size_t setEndLine(const std::vector<std::uint8_t> &kinds, std::size_t start)
+{
+    std::size_t i = start;
+    while (i + 1 < kinds.size() && !(kinds[i] & SetEnd))
+        ++i;
+    return i;
+}
+
+// CRCs are compared as text without regard to case: the list writes them in lower case, the
+// archives' directories give numbers that we write in upper case.
+std::string crcKey(std::string_view crc)
+{
+    return toLowerAscii(crc);
+}
+
+std::string crcText(std::uint32_t crc)
+{
+    static constexpr char Digits[] = "0123456789abcdef";
+    std::string text(8, '0');
+    for (int i = 7; i >= 0; --i) {
+        text[static_cast<std::size_t>(i)] = Digits[crc & 0xF];
+        crc >>= 4;
+    }
+    return text;
+}
+
+// The CRC-32 of every entry as the archive's central directory records it. Nothing is
+// decompressed, and a damaged archive is not repaired: it fails to open and gives nullopt.
+std::optional<std::vector<std::string>> archiveCrcs(const std::string &path)
+{
+    ZipArchive archive;
+    if (!archive.open(path))
+        return std::nullopt;
+    const auto entries = archive.entries();
+    if (!entries)
+        return std::nullopt;
+    std::vector<std::string> crcs;
+    crcs.reserve(entries->size());
+    for (const auto &entry : *entries) {
+        if (entry.hasCrc)
+            crcs.push_back(crcText(entry.crc));
+    }
+    return crcs;
+}
+
+// The file names of one ROM folder, read once so that looking a set up costs a hash probe
+// instead of two file-system calls per folder.
+class FolderIndex
+{
+public:
+    explicit FolderIndex(const std::vector<std::string> &folders)
+        : m_folders(folders)
+        , m_names(folders.size())
+    {
+        for (std::size_t i = 0; i < folders.size(); ++i) {
+            std::error_code ec;
+            std::filesystem::directory_iterator it(folders[i], ec), end;
+            for (; !ec && it != end; it.increment(ec)) {
+                std::error_code typeError;
+                if (it->is_regular_file(typeError))
+                    m_names[i].insert(it->path().filename().string());
+            }
+        }
+    }
+
+    bool holds(std::size_t folder, std::string_view set) const
+    {
+        if (!isPlainFileName(set))
+            return false;
+        std::string name(set);
+        name += ".zip";
+        return m_names[folder].count(name) != 0;
+    }
+
+    // The first folder holding the set's archive, or else its parent's; nullopt when none does.
+    std::optional<std::size_t> find(std::string_view set, std::string_view parent) const
+    {
+        for (std::size_t i = 0; i < m_folders.size(); ++i) {
+            if (holds(i, set) || (!parent.empty() && holds(i, parent)))
+                return i;
+        }
+        return std::nullopt;
+    }
+
+    std::optional<std::size_t> findOwn(std::string_view set) const
+    {
+        for (std::size_t i = 0; i < m_folders.size(); ++i) {
+            if (holds(i, set))
+                return i;
+        }
+        return std::nullopt;
+    }
+
+    std::size_t size() const { return m_folders.size(); }
+    const std::string &folder(std::size_t i) const { return m_folders[i]; }
+
+private:
+    const std::vector<std::string> &m_folders;
+    std::vector<std::unordered_set<std::string>> m_names;
+};
+
+enum class ChdState { Ok, Bad, Missing };
+
+// One audited set: what the first step writes as a section of crc.dat.
+struct SetSection
+{
+    std::string name;
+    std::string romof;
+    std::string parent;
+    std::size_t folder = 0;
+    bool found = false;       // its archive or its parent's is in a ROM folder
+    bool needsFiles = false;  // it lists at least one ROM or disk
+    std::vector<std::string> crcs; // listed CRCs, lower case; ROMs without a dump give none
+};
+
+struct BiosSection
+{
+    std::string name;
+    std::optional<std::size_t> folder;
+    std::vector<std::string> crcs;
+};
+
+// Named sections with the ini reader's rule that a name given twice answers from its last
+// occurrence; names compare without regard to case.
+template<typename T>
+class Sections
+{
+public:
+    T &add(std::string_view name)
+    {
+        std::string key = toLowerAscii(name);
+        const auto it = m_index.find(key);
+        if (it != m_index.end()) {
+            m_items[it->second] = T{};
+            return m_items[it->second];
+        }
+        m_index.emplace(std::move(key), m_items.size());
+        return m_items.emplace_back();
+    }
+    const T *find(std::string_view name) const
+    {
+        const auto it = m_index.find(toLowerAscii(name));
+        return it == m_index.end() ? nullptr : &m_items[it->second];
+    }
+    std::optional<std::size_t> indexOf(std::string_view name) const
+    {
+        const auto it = m_index.find(toLowerAscii(name));
+        if (it == m_index.end())
+            return std::nullopt;
+        return it->second;
+    }
+    std::vector<T> &items() { return m_items; }
+    const std::vector<T> &items() const { return m_items; }
+
+private:
+    std::vector<T> m_items;
+    std::unordered_map<std::string, std::size_t> m_index;
+};
+
+class NameSet
+{
+public:
+    void add(std::string_view name, std::vector<std::string> &ordered)
+    {
+        if (m_names.insert(toLowerAscii(name)).second)
+            ordered.emplace_back(name);
+    }
+    bool contains(std::string_view name) const { return m_names.count(toLowerAscii(name)) != 0; }
+
+private:
+    std::unordered_set<std::string> m_names;
+};
+
+class RomAudit
+{
+public:
+    RomAudit(const std::vector<std::string_view> &lines, const std::vector<std::string> &folders, InitFlow flow)
+        : m_lines(lines)
+        , m_folders(folders)
+        , m_flow(flow)
+        , m_kinds(classifyLines(lines))
+    {
+    }
+
+    AuditResult run(const std::function<void(int)> &progress, const std::function<void(const ArchiveScanStep &)> &scanStep)
+    {
+        CollectExpected();
+        CollectBiosExpected();
+        CheckBioses();
+        ScanArchives(progress, scanStep);
+        DecideStatus();
+        return std::move(m_result);
+    }
+
+private:
+    void CollectExpected()
+    {
+        for (std::size_t i = 1; i < m_lines.size(); ++i) {
+            const std::string_view key = setNameKey(m_kinds[i]);
+            if (key.empty())
+                continue;
+            const std::string_view line = m_lines[i];
+            const std::string_view name = attribute(line, key);
+            const std::string_view parent = attribute(line, "cloneof");
+            const std::size_t end = setEndLine(m_kinds, i);
+            const std::optional<std::size_t> folder = m_folders.find(name, parent);
+
+            SetSection &section = m_sets.add(name);
+            section.name = name;
+            section.romof = attribute(line, "romof");
+            section.parent = parent;
+            section.found = folder.has_value();
+            section.folder = folder.value_or(0);
+
+            for (std::size_t j = i; j <= end; ++j) {
+                const std::string_view inner = m_lines[j];
+                if (m_kinds[j] & RomLine) {
+                    section.needsFiles = true;
+                    if (!folder)
+                        continue;
+                    const std::string_view crc = attribute(inner, "crc");
+                    if (!crc.empty())
+                        section.crcs.push_back(crcKey(crc));
+                    if (!attribute(inner, "status").empty())
+                        m_noGoodDump.add(name, m_result.noGoodDump);
+                } else if (m_kinds[j] & DiskLine) {
+                    section.needsFiles = true;
+                    if (folder)
+                        checkDisk(name, parent, inner);
+                }
+            }
+            i = end;
+        }
+    }
+
+    // Disks live in a folder named after the set. The wizard looks at parents' disks only; the
+    // re-initialisation looks at every set's and finds a clone's disks in its parent's folder.
+    void checkDisk(std::string_view set, std::string_view parent, std::string_view line)
+    {
+        std::string_view directory = set;
+        if (m_flow == InitFlow::Wizard) {
+            if (!parent.empty())
+                return;
+        } else if (!parent.empty()) {
+            directory = parent;
+        }
+        const std::string_view disk = attribute(line, "disk name");
+        const std::string_view md5 = attribute(line, "md5");
+        const std::string_view sha1 = attribute(line, "sha1");
+
+        ChdState state = ChdState::Missing;
+        if (isPlainFileName(directory) && isPlainFileName(disk)) {
+            for (std::size_t f = 0; f < m_folders.size(); ++f) {
+                std::string image = m_folders.folder(f);
+                image.append(directory).append(1, Separator).append(disk).append(".chd");
+                std::error_code ec;
+                if (!std::filesystem::is_regular_file(image, ec))
+                    continue;
+                // A disk of which no dump is known has no hash to compare; the emulator runs
+                // whatever image is there.
+                const bool good = (md5.empty() && sha1.empty()) || ChdMatches(image, md5, sha1);
+                state = good ? ChdState::Ok : ChdState::Bad;
+            }
+        }
+        m_chd[toLowerAscii(set)] = state;
+    }
+
+    void CollectBiosExpected()
+    {
+        for (std::size_t i = 1; i < m_lines.size(); ++i) {
+            // The flag sits on the set's own line, beside the name it is taken with.
+            if (setNameKey(m_kinds[i]).empty())
+                continue;
+            const std::string_view line = m_lines[i];
+            if (line.find("isbios=\"yes\"") == std::string_view::npos)
+                continue;
+            const std::string_view name = attribute(line, "name");
+            BiosSection &bios = m_bioses.add(name);
+            bios.name = name;
+            bios.folder = m_folders.findOwn(name);
+            const std::size_t end = setEndLine(m_kinds, i);
+            for (std::size_t j = i; j <= end; ++j) {
+                if (!(m_kinds[j] & RomLine))
+                    continue;
+                const std::string_view crc = attribute(m_lines[j], "crc");
+                if (!crc.empty())
+                    bios.crcs.push_back(crcKey(crc));
+            }
+            i = end;
+        }
+    }
+
+    void CheckBioses()
+    {
+        for (const BiosSection &bios : m_bioses.items()) {
+            if (!bios.folder) {
+                m_badBioses.add(bios.name, m_result.badBioses);
+                continue;
+            }
+            const std::optional<std::vector<std::string>> crcs = archiveCrcs(archivePath(*bios.folder, bios.name));
+            // An archive that exists but cannot be read is not held against the BIOS.
+            if (!crcs)
+                continue;
+            const std::unordered_set<std::string> present(crcs->begin(), crcs->end());
+            for (const std::string &crc : bios.crcs) {
+                if (present.count(crc) == 0) {
+                    m_badBioses.add(bios.name, m_result.badBioses);
+                    break;
+                }
+            }
+        }
+    }
+
+    void ScanArchives(const std::function<void(int)> &progress, const std::function<void(const ArchiveScanStep &)> &scanStep)
+    {
+        std::vector<SetSection> &sets = m_sets.items();
+        m_archiveCrcs.assign(sets.size(), {});
+        std::size_t found = 0;
+        for (const SetSection &set : sets)
+            found += set.found ? 1 : 0;
+
+        std::size_t checked = 0;
+        for (std::size_t s = 0; s < sets.size(); ++s) {
+            const SetSection &set = sets[s];
+            if (!set.found)
+                continue;
+            const int percent = static_cast<int>(std::lround(static_cast<double>(checked) / static_cast<double>(found) * 100.0));
+            ++checked;
+            const std::string path = archivePath(set.folder, set.name);
+            if (progress)
+                progress(percent);
+            if (scanStep)
+                scanStep(ArchiveScanStep{percent, checked, found, path});
+            // A clone kept inside its parent's archive has no archive of its own.
+            if (!m_folders.holds(set.folder, set.name))
+                continue;
+            if (std::optional<std::vector<std::string>> crcs = archiveCrcs(path))
+                m_archiveCrcs[s] = std::move(*crcs);
+        }
+    }
+
+    void DecideStatus()
+    {
+        const std::vector<SetSection> &sets = m_sets.items();
+        static const std::vector<std::string> None;
+        for (std::size_t s = 0; s < sets.size(); ++s) {
+            const SetSection &set = sets[s];
+            // A machine that needs no file at all runs without any archive.
+            if (!set.needsFiles) {
+                m_result.setStatus(set.name, 0);
+                continue;
+            }
+            if (!set.found || set.crcs.empty())
+                continue;
+
+            std::string_view bios = set.romof;
+            const std::optional<std::size_t> parentIndex = m_sets.indexOf(set.parent);
+            if (bios == set.parent)
+                bios = parentIndex && sets[*parentIndex].found ? std::string_view(sets[*parentIndex].romof) : std::string_view();
+            const bool biosBad = m_badBioses.contains(bios);
+
+            std::unordered_set<std::string_view> available;
+            for (const std::string &crc : m_archiveCrcs[s])
+                available.insert(crc);
+            if (parentIndex) {
+                for (const std::string &crc : m_archiveCrcs[*parentIndex])
+                    available.insert(crc);
+            }
+            // The BIOS's listed CRCs stand for its archive, which has been checked already.
+            if (!biosBad && !bios.empty()) {
+                if (const BiosSection *biosSection = m_bioses.find(bios)) {
+                    for (const std::string &crc : biosSection->crcs)
+                        available.insert(crc);
+                }
+            }
+            bool missing = false;
+            for (const std::string &crc : set.crcs) {
+                if (available.count(crc) == 0) {
+                    missing = true;
+                    break;
+                }
+            }
+
+            int code = 0;
+            if (chdState(set.name) == ChdState::Bad || chdState(set.parent) == ChdState::Bad)
+                code = 6;
+            else if (chdState(set.name) == ChdState::Missing || chdState(set.parent) == ChdState::Missing)
+                code = 4;
+            else if (missing && biosBad)
+                code = 5;
+            else if (missing)
+                code = 3;
+            else if (m_noGoodDump.contains(set.name))
+                code = 1;
+            m_result.setStatus(set.name, code);
+        }
+    }
+
+    std::optional<ChdState> chdState(std::string_view set) const
+    {
+        if (set.empty())
+            return std::nullopt;
+        const auto it = m_chd.find(toLowerAscii(set));
+        if (it == m_chd.end())
+            return std::nullopt;
+        return it->second;
+    }
+
+    std::string archivePath(std::size_t folder, std::string_view set) const
+    {
+        std::string path = m_folders.folder(folder);
+        path.append(set).append(".zip");
+        return path;
+    }
+
+    const std::vector<std::string_view> &m_lines;
+    FolderIndex m_folders;
+    InitFlow m_flow;
+    std::vector<std::uint8_t> m_kinds; // lineKind of every line
+
+    Sections<SetSection> m_sets;                  // crc.dat
+    Sections<BiosSection> m_bioses;               // bioscrc.dat
+    std::vector<std::vector<std::string>> m_archiveCrcs; // filecrc.dat, by section of crc.dat
+    std::unordered_map<std::string, ChdState> m_chd;     // chdlist.dat
+    NameSet m_noGoodDump;
+    NameSet m_badBioses;
+    AuditResult m_result;
+};
+
+std::uint32_t bigEndian32(const unsigned char *bytes)
+{
+    return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8) | bytes[3];
+}
+
+std::string hexLower(const unsigned char *bytes, std::size_t count)
+{
+    static constexpr char Digits[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(count * 2);
+    for (std::size_t i = 0; i < count; ++i) {
+        text += Digits[bytes[i] >> 4];
+        text += Digits[bytes[i] & 0xF];
+    }
+    return text;
+}
+
+bool readAt(std::ifstream &in, std::streamoff offset, unsigned char *buffer, std::size_t count)
+{
+    in.seekg(offset);
+    in.read(reinterpret_cast<char *>(buffer), static_cast<std::streamsize>(count));
+    return static_cast<std::size_t>(in.gcount()) == count;
+}
+
+} // namespace
+
+AuditResult RunRomAudit(const std::vector<std::string_view> &cleanedLines, const std::vector<std::string> &romFolders,
+                        InitFlow flow, const std::function<void(int)> &progress,
+                        const std::function<void(const ArchiveScanStep &)> &scanStep)
+{
+    return RomAudit(cleanedLines, romFolders, flow).run(progress, scanStep);
+}
+
+bool ChdMatches(const std::filesystem::path &chd, std::string_view md5, std::string_view sha1)
+{
+    std::ifstream in(chd, std::ios::binary);
+    if (!in)
+        return false;
+    if (!sha1.empty()) {
+        std::array<unsigned char, 16> start{};
+        if (!readAt(in, 0, start.data(), start.size()))
+            return false;
+        if (std::string_view(reinterpret_cast<const char *>(start.data()), 8) != "MComprHD")
+            return false;
+        std::streamoff offset = 0;
+        switch (bigEndian32(start.data() + 12)) {
+        case 3: offset = 80; break;
+        case 4: offset = 48; break;
+        case 5: offset = 84; break;
+        default: return false;
+        }
+        std::array<unsigned char, 20> hash{};
+        return readAt(in, offset, hash.data(), hash.size()) && hexLower(hash.data(), hash.size()) == sha1;
+    }
+    std::array<unsigned char, 16> hash{};
+    return readAt(in, 44, hash.data(), hash.size()) && hexLower(hash.data(), hash.size()) == md5;
+}
+
+} // namespace kestrune

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/database/initflow.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace kestrune {
+
+// The ROM folders searched for archives, each ending with the path separator. The wizard uses
+// the front-end folder's "roms/" alone; the re-initialisation reads the rompath line of the
+// front-end folder's mame.ini. rompathValue stands in when mame.ini has no line starting with
+// "rom" (the value the options reader last took from it). Relative folders are taken relative
+// to the front-end folder, which is where the emulator runs. An empty result means mame.ini could
+// not be read: the re-initialisation cannot know where the ROMs are.
+std::vector<std::string> ReadRomFolders(InitFlow flow, const std::filesystem::path &frontDir,
+                                        std::string_view rompathValue = {});
+
+// What the audit decided: one status code per audited set, in the order of the machine list
+// (the in-memory form of sets.dat, section roms). Sets without an archive of their own or of
+// their parent, and found sets that list no ROM with a CRC (disks only), are absent; the build
+// gives them 2. Sets that list no ROM and no disk at all are 0: they run without files.
+struct AuditResult
+{
+    std::vector<std::pair<std::string, int>> sets;
+    // Lower-cased set name -> index into sets; lookups ignore letter case like the work files did.
+    std::unordered_map<std::string, std::size_t> index;
+
+    std::optional<int> status(std::string_view set) const;
+    void setStatus(std::string_view set, int code);
+
+    // Found sets holding a ROM marked as a bad dump or as having no dump.
+    std::vector<std::string> noGoodDump;
+    // BIOS sets whose archive is missing or lacks one of the BIOS's ROMs.
+    std::vector<std::string> badBioses;
+};
+
+// One step of the archive scan, for the flows' progress texts ("Scanning …", "Roms found …",
+// "Roms checked …").
+struct ArchiveScanStep
+{
+    int percent = 0;
+    std::size_t checked = 0; // 1-based number of the archive being scanned
+    std::size_t found = 0;   // sets that have an archive (or a parent's archive) somewhere
+    std::string archive;     // path of the archive being scanned
+};
+
+// Audits the cleaned machine list (the lines after CleanListLine; both the <game> and the
+// <machine> form) against the archives in romFolders. progress gets 0..100 during the archive
+// scan; scanStep, when given, gets the same moments with the texts' details. Both are called
+// once per archive, which is where the flows let the user interface repaint.
+AuditResult RunRomAudit(const std::vector<std::string_view> &cleanedLines, const std::vector<std::string> &romFolders,
+                        InitFlow flow, const std::function<void(int percent)> &progress = {},
+                        const std::function<void(const ArchiveScanStep &)> &scanStep = {});
+
+// Whether the CHD image's header carries the hash the machine list expects: sha1 (when given)
+// against the SHA-1 of a version 3, 4 or 5 header, else md5 against the version 3 MD5.
+bool ChdMatches(const std::filesystem::path &chd, std::string_view md5, std::string_view sha1);
+
+} // namespace kestrune

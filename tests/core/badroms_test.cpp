@@ -1,0 +1,70 @@
+#include "core/database/badroms.h"
+
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+namespace kestrune {
+namespace {
+
+using test::TempDir;
+using test::writeFile;
+namespace fs = std::filesystem;
+
+TEST(ReadBadRomFolders, TakesTheFirstRompathLine)
+{
+    TempDir dir;
+    const std::string front = dir.path().string();
+    struct Case
+    {
+        const char *mameIni; // nullptr: no mame.ini
+        std::vector<std::string> folders;
+    };
+    const Case cases[] = {
+        {nullptr, {front + "/roms"}},
+        {"rompath                   \"/srv/a;roms\"\r\n", {"/srv/a", front + "/roms"}},
+        {"rompath /srv/a;/srv/b\nrompath /srv/c\n", {"/srv/a", "/srv/b"}},
+        {"romstuff x\nsamplepath samples\n", {}}, // no rompath line: nothing to search
+    };
+    for (const Case &c : cases) {
+        fs::remove(dir / "mame.ini");
+        if (c.mameIni)
+            writeFile(dir / "mame.ini", c.mameIni);
+        EXPECT_EQ(ReadBadRomFolders(dir.path()), c.folders) << (c.mameIni ? c.mameIni : "(no mame.ini)");
+    }
+}
+
+TEST(MoveBadRoms, MovesEveryCopyWithoutReplacingAnother)
+{
+    TempDir dir;
+    writeFile(dir / "a" / "bad.zip", "first");
+    writeFile(dir / "b" / "bad.zip", "second");
+    const std::vector<BadRomMove> moves =
+        MoveBadRoms({"bad.zip", "merged.zip"}, {(dir / "a").string(), (dir / "b").string()}, dir / "badroms");
+
+    ASSERT_EQ(moves.size(), 3u);
+    EXPECT_EQ(moves[0].outcome, BadRomMove::Outcome::Moved);
+    EXPECT_EQ(moves[1].outcome, BadRomMove::Outcome::Moved);
+    EXPECT_EQ(moves[2].outcome, BadRomMove::Outcome::NotFound);
+    EXPECT_EQ(moves[2].entry, "merged.zip");
+    EXPECT_FALSE(fs::exists(dir / "a" / "bad.zip"));
+    EXPECT_FALSE(fs::exists(dir / "b" / "bad.zip"));
+    EXPECT_EQ(test::readFile(dir / "badroms" / "bad.zip"), "first");
+    EXPECT_EQ(test::readFile(dir / "badroms" / "bad (2).zip"), "second");
+}
+
+TEST(MoveBadRoms, ReportsAMoveThatFailedAndKeepsTheArchive)
+{
+    TempDir dir;
+    writeFile(dir / "roms" / "bad.zip", "data");
+    writeFile(dir / "badroms", "a file where the quarantine folder should be");
+    const std::vector<BadRomMove> moves = MoveBadRoms({"bad.zip"}, {(dir / "roms").string()}, dir / "badroms");
+
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].outcome, BadRomMove::Outcome::Failed);
+    EXPECT_FALSE(moves[0].error.empty());
+    EXPECT_EQ(test::readFile(dir / "roms" / "bad.zip"), "data");
+}
+
+} // namespace
+} // namespace kestrune

@@ -1,0 +1,390 @@
+#include "core/database/romaudit.h"
+
+#include "core/text/textutil.h"
+#include "support/chdfile.h"
+#include "support/tempdir.h"
+#include "support/zipwriter.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace kestrune {
+namespace {
+
+using test::TempDir;
+using test::writeFile;
+using test::writeZipWithCrcs;
+
+// A machine list as the emulator prints it, one tag per line, trimmed the way the import's
+// cleaning leaves it. The views point into the object's own text.
+class MachineList
+{
+public:
+    explicit MachineList(std::string text)
+        : m_text(std::move(text))
+    {
+        for (std::string_view line : splitView(m_text, '\n'))
+            m_lines.push_back(trimBlanks(line));
+    }
+    const std::vector<std::string_view> &lines() const { return m_lines; }
+
+private:
+    std::string m_text;
+    std::vector<std::string_view> m_lines;
+};
+
+std::string folderOf(const std::filesystem::path &path)
+{
+    return path.string() + '/';
+}
+
+constexpr char BadSha1[] = "0123456789abcdef0123456789abcdef01234567";
+
+// The current list format, with one case per behaviour of the decision table.
+struct AuditFixture
+{
+    TempDir dir;
+    std::filesystem::path roms = dir / "roms";
+    std::string goodSha1;
+    std::string text;
+
+    AuditFixture()
+    {
+        goodSha1 = test::makeChd(roms / "chdgood" / "gooddisk.chd", 1);
+        test::makeChd(roms / "chdbad" / "baddisk.chd", 2); // its SHA-1 is not the listed one
+        // The clone's own disk, with a SHA-1 other than the listed one, in its parent's folder.
+        test::makeChd(roms / "chdgood" / "clonedisk.chd", 3);
+
+        text = R"LIST(<?xml version="1.0"?>
+<mame build="0.251 (unknown)" debug="no" mameconfig="10">
+	<machine name="parent1" sourcefile="a.cpp">
+		<rom name="p1" size="4" crc="aaaa0001" sha1="x" region="maincpu" offset="0"/>
+		<rom name="p2" size="4" crc="aaaa0002" sha1="x" region="maincpu" offset="4"/>
+	</machine>
+	<machine name="clone1" sourcefile="a.cpp" cloneof="parent1" romof="parent1">
+		<rom name="p1" merge="p1" size="4" crc="aaaa0001" region="maincpu" offset="0"/>
+		<rom name="c3" size="4" crc="aaaa0003" region="maincpu" offset="4"/>
+	</machine>
+	<machine name="mybios" sourcefile="b.cpp" isbios="yes">
+		<rom name="b1" size="4" crc="bbbb0001" region="bios" offset="0"/>
+		<rom name="b2" size="4" crc="bbbb0002" region="bios" offset="4"/>
+	</machine>
+	<machine name="biosgame" sourcefile="b.cpp" romof="mybios">
+		<rom name="b1" merge="b1" bios="0" size="4" crc="bbbb0001" region="bios" offset="0"/>
+		<rom name="b2" merge="b2" bios="0" size="4" crc="bbbb0002" region="bios" offset="4"/>
+		<rom name="g1" size="4" crc="cccc0001" region="maincpu" offset="0"/>
+	</machine>
+	<machine name="bioskept" sourcefile="b.cpp" romof="mybios">
+		<rom name="b1" merge="b1" bios="0" size="4" crc="bbbb0001" region="bios" offset="0"/>
+		<rom name="b2" merge="b2" bios="0" size="4" crc="bbbb0002" region="bios" offset="4"/>
+		<rom name="g2" size="4" crc="cccc0002" region="maincpu" offset="0"/>
+	</machine>
+	<machine name="goodbios" sourcefile="c.cpp" isbios="yes">
+		<rom name="gb1" size="4" crc="dddd0001" region="bios" offset="0"/>
+	</machine>
+	<machine name="gbgame" sourcefile="c.cpp" romof="goodbios">
+		<rom name="gb1" merge="gb1" size="4" crc="dddd0001" region="bios" offset="0"/>
+		<rom name="gg" size="4" crc="dddd0002" region="maincpu" offset="0"/>
+	</machine>
+	<machine name="gbclone" sourcefile="c.cpp" cloneof="gbgame" romof="gbgame">
+		<rom name="gb1" merge="gb1" size="4" crc="dddd0001" region="bios" offset="0"/>
+		<rom name="gc" size="4" crc="dddd0003" region="maincpu" offset="0"/>
+	</machine>
+	<machine name="brokenbios" sourcefile="d.cpp" isbios="yes">
+		<rom name="kb1" size="4" crc="ffff0001" region="bios" offset="0"/>
+	</machine>
+	<machine name="bbgame" sourcefile="d.cpp" romof="brokenbios">
+		<rom name="kb1" merge="kb1" size="4" crc="ffff0001" region="bios" offset="0"/>
+		<rom name="kg" size="4" crc="ffff0002" region="maincpu" offset="0"/>
+	</machine>
+	<machine name="nodumpgame" sourcefile="e.cpp">
+		<rom name="n1" size="4" crc="eeee0001" region="maincpu" offset="0"/>
+		<rom name="n2" size="512" status="nodump" region="eeprom" offset="0"/>
+	</machine>
+	<machine name="baddumpgame" sourcefile="e.cpp">
+		<rom name="n3" size="4" crc="eeee0003" status="baddump" region="maincpu" offset="0"/>
+	</machine>
+	<machine name="diskonly" sourcefile="f.cpp">
+		<disk name="onlydisk" sha1="0123456789abcdef0123456789abcdef01234567" region="ide" index="0" writable="no"/>
+	</machine>
+	<machine name="chdgood" sourcefile="f.cpp">
+		<rom name="h1" size="4" crc="12340001" region="maincpu" offset="0"/>
+		<disk name="gooddisk" sha1="GOODSHA1" region="ide" index="0" writable="no"/>
+	</machine>
+	<machine name="chdgoodclone" sourcefile="f.cpp" cloneof="chdgood" romof="chdgood">
+		<rom name="h1" merge="h1" size="4" crc="12340001" region="maincpu" offset="0"/>
+		<disk name="clonedisk" sha1="0123456789abcdef0123456789abcdef01234567" region="ide" index="0" writable="no"/>
+	</machine>
+	<machine name="chdbad" sourcefile="f.cpp">
+		<rom name="h2" size="4" crc="12340002" region="maincpu" offset="0"/>
+		<disk name="baddisk" sha1="0123456789abcdef0123456789abcdef01234567" region="ide" index="0" writable="no"/>
+	</machine>
+	<machine name="chdbadclone" sourcefile="f.cpp" cloneof="chdbad" romof="chdbad">
+		<rom name="h2" merge="h2" size="4" crc="12340002" region="maincpu" offset="0"/>
+		<disk name="baddisk" merge="baddisk" sha1="0123456789abcdef0123456789abcdef01234567" region="ide" index="0" writable="no"/>
+	</machine>
+	<machine name="chdabsent" sourcefile="f.cpp">
+		<rom name="h3" size="4" crc="12340003" region="maincpu" offset="0"/>
+		<disk name="nodisk" sha1="0123456789abcdef0123456789abcdef01234567" region="ide" index="0" writable="no"/>
+	</machine>
+	<machine name="casegame" sourcefile="g.cpp">
+		<rom name="u1" size="4" crc="ABCDEF01" region="maincpu" offset="0"/>
+		<rom name="u2" size="4" crc="abcdef02" region="maincpu" offset="0"/>
+	</machine>
+	<machine name="incomplete" sourcefile="g.cpp">
+		<rom name="i1" size="4" crc="56780001" region="maincpu" offset="0"/>
+		<rom name="i2" size="4" crc="56780002" region="maincpu" offset="0"/>
+	</machine>
+	<machine name="damaged" sourcefile="g.cpp">
+		<rom name="d1" size="4" crc="56780003" region="maincpu" offset="0"/>
+	</machine>
+	<machine name="garbled" sourcefile="g.cpp">
+		<rom name="z1" size="4" crc="56780005" region="maincpu" offset="0"/>
+	</machine>
+	<machine name="absent" sourcefile="g.cpp">
+		<rom name="x1" size="4" crc="56780004" region="maincpu" offset="0"/>
+	</machine>
+	<machine name="pong" sourcefile="atari/pong.cpp">
+		<description>Pong (Rev E)</description>
+		<device_ref name="netlist_cpu"/>
+		<sound channels="1"/>
+	</machine>
+</mame>
+)LIST";
+        text.replace(text.find("GOODSHA1"), 8, goodSha1);
+
+        writeZipWithCrcs(roms / "parent1.zip", {"aaaa0001", "aaaa0002", "aaaa0003"});
+        writeZipWithCrcs(roms / "biosgame.zip", {"cccc0001"});
+        writeZipWithCrcs(roms / "bioskept.zip", {"bbbb0001", "bbbb0002", "cccc0002"});
+        writeZipWithCrcs(roms / "goodbios.zip", {"dddd0001"});
+        writeZipWithCrcs(roms / "gbgame.zip", {"dddd0002"});
+        writeZipWithCrcs(roms / "gbclone.zip", {"dddd0003"});
+        writeFile(roms / "brokenbios.zip", "PK\x03\x04 this is not an archive");
+        writeZipWithCrcs(roms / "bbgame.zip", {"ffff0002"});
+        writeZipWithCrcs(roms / "nodumpgame.zip", {"eeee0001"});
+        writeZipWithCrcs(roms / "baddumpgame.zip", {"eeee0003"});
+        writeZipWithCrcs(roms / "diskonly.zip", {"99990000"});
+        writeZipWithCrcs(roms / "chdgood.zip", {"12340001"});
+        writeZipWithCrcs(roms / "chdbad.zip", {"12340002"});
+        writeZipWithCrcs(roms / "chdabsent.zip", {"12340003"});
+        writeZipWithCrcs(roms / "casegame.zip", {"abcdef01", "ABCDEF02"});
+        writeZipWithCrcs(roms / "incomplete.zip", {"56780001"});
+        writeDamagedArchive(roms / "damaged.zip", {"56780003"});
+        writeGarbledArchive(roms / "garbled.zip", {"56780005"});
+    }
+
+    // An archive whose stored data no longer fits its CRC while its directory is intact: only
+    // a reader that decompresses the entries would notice.
+    static void writeGarbledArchive(const std::filesystem::path &path, const std::vector<std::string> &crcs)
+    {
+        writeZipWithCrcs(path, crcs);
+        std::string bytes = test::readFile(path);
+        const std::size_t data = 30 + std::string_view("rom0").size(); // after the first local header
+        bytes[data] = static_cast<char>(bytes[data] ^ 0x5A);
+        writeFile(path, bytes);
+    }
+
+    // A real archive with the right CRCs whose central directory is then cut off: an archive
+    // that a repairing reader could still scan from its local headers.
+    static void writeDamagedArchive(const std::filesystem::path &path, const std::vector<std::string> &crcs)
+    {
+        writeZipWithCrcs(path, crcs);
+        std::string bytes = test::readFile(path);
+        writeFile(path, bytes.substr(0, bytes.size() - 30));
+    }
+
+    AuditResult run(InitFlow flow) const
+    {
+        MachineList list(text);
+        return RunRomAudit(list.lines(), {folderOf(roms)}, flow);
+    }
+};
+
+TEST(RomAudit, DecidesEachSetByTheTableInItsOrder)
+{
+    const AuditFixture fixture;
+    struct Case
+    {
+        const char *set;
+        std::optional<int> wizard;
+        std::optional<int> reinitialise;
+    };
+    const Case cases[] = {
+        {"parent1", 0, 0},
+        {"clone1", 0, 0},        // merged: its ROMs live in its parent's archive
+        {"biosgame", 5, 5},      // BIOS archive missing and the BIOS ROMs not in its own archive
+        {"bioskept", 0, 0},      // BIOS missing, but its ROMs are inside the set's own archive
+        {"gbgame", 0, 0},        // the checked BIOS's listed CRCs stand in for its archive
+        {"gbclone", 0, 0},       // a clone takes its parent's BIOS
+        {"bbgame", 0, 0},        // an unreadable BIOS archive is not held against the BIOS
+        {"nodumpgame", 1, 1},
+        {"baddumpgame", 1, 1},
+        {"diskonly", 2, 2},      // no ROM line: left out, the build gives it 2
+        {"chdgood", 0, 0},
+        {"chdgoodclone", 0, 6},  // only the re-initialisation checks a clone's disks, in the parent's folder
+        {"chdbad", 6, 6},
+        {"chdbadclone", 6, 6},   // the parent's disk is bad
+        {"chdabsent", 4, 4},
+        {"casegame", 0, 0},      // CRCs differing only in letter case match
+        {"incomplete", 3, 3},
+        {"damaged", 3, 3},       // a damaged archive is not repaired: its CRCs count as absent
+        {"garbled", 0, 0},       // only the directory's CRCs are read, nothing is decompressed
+        {"absent", std::nullopt, std::nullopt},
+        {"pong", 0, 0},          // needs no file at all
+    };
+    const AuditResult wizard = fixture.run(InitFlow::Wizard);
+    const AuditResult reinitialise = fixture.run(InitFlow::Reinitialise);
+    for (const Case &c : cases) {
+        std::optional<int> wizardWant = c.wizard, reinitWant = c.reinitialise;
+        if (wizardWant == 2)
+            wizardWant = std::nullopt;
+        if (reinitWant == 2)
+            reinitWant = std::nullopt;
+        EXPECT_EQ(wizard.status(c.set), wizardWant) << c.set << " (wizard)";
+        EXPECT_EQ(reinitialise.status(c.set), reinitWant) << c.set << " (re-initialisation)";
+    }
+    EXPECT_THAT(wizard.badBioses, ::testing::ElementsAre("mybios"));
+    EXPECT_THAT(wizard.noGoodDump, ::testing::UnorderedElementsAre("nodumpgame", "baddumpgame"));
+    EXPECT_EQ(wizard.status("PARENT1"), 0) << "set names are looked up without regard to case";
+}
+
+TEST(RomAudit, ReportsEveryArchiveOfTheScan)
+{
+    const AuditFixture fixture;
+    MachineList list(fixture.text);
+    std::vector<int> percents;
+    std::vector<ArchiveScanStep> steps;
+    RunRomAudit(list.lines(), {folderOf(fixture.roms)}, InitFlow::Reinitialise,
+                [&](int percent) { percents.push_back(percent); },
+                [&](const ArchiveScanStep &step) { steps.push_back(step); });
+
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(percents.size(), steps.size());
+    EXPECT_EQ(percents.front(), 0);
+    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+    EXPECT_LE(percents.back(), 100);
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(steps[i].checked, i + 1);
+        EXPECT_EQ(steps[i].found, steps.size());
+    }
+    EXPECT_EQ(steps.front().archive, folderOf(fixture.roms) + "parent1.zip");
+    EXPECT_EQ(steps[1].archive, folderOf(fixture.roms) + "clone1.zip");
+}
+
+// The older list: <game> elements, and disks listed by the MD5 of a version 3 header.
+TEST(RomAudit, ReadsTheOlderGameListAndSeveralFolders)
+{
+    TempDir dir;
+    const std::filesystem::path first = dir / "first", second = dir / "second";
+    std::filesystem::create_directories(first);
+    const std::string md5 = "00112233445566778899aabbccddeeff";
+    test::writeChdV3Header(second / "harddisk" / "hd1.chd", md5, BadSha1);
+    test::writeChdV3Header(second / "wrongdisk" / "hd2.chd", "ffeeddccbbaa99887766554433221100", BadSha1);
+    writeZipWithCrcs(second / "oldbios.zip", {"0a0a0a0a"});
+    writeZipWithCrcs(second / "oldgame.zip", {"0b0b0b0b"});
+    writeZipWithCrcs(first / "oldclone.zip", {"0c0c0c0c"});
+    writeZipWithCrcs(second / "harddisk.zip", {"0d0d0d0d"});
+    writeZipWithCrcs(second / "wrongdisk.zip", {"0e0e0e0e"});
+
+    const MachineList list(R"LIST(<?xml version="1.0"?>
+<mame build="0.106 (May 16 2006)">
+	<game name="oldbios" isbios="yes">
+		<rom name="ob" size="4" crc="0a0a0a0a" region="user1" offset="0"/>
+	</game>
+	<game name="oldgame" romof="oldbios">
+		<rom name="ob" merge="ob" size="4" crc="0a0a0a0a" region="user1" offset="0"/>
+		<rom name="og" size="4" crc="0b0b0b0b" region="cpu1" offset="0"/>
+	</game>
+	<game name="oldclone" cloneof="oldgame" romof="oldgame">
+		<rom name="ob" merge="ob" size="4" crc="0a0a0a0a" region="user1" offset="0"/>
+		<rom name="oc" size="4" crc="0c0c0c0c" region="cpu1" offset="0"/>
+	</game>
+	<game name="harddisk">
+		<rom name="hd" size="4" crc="0d0d0d0d" region="cpu1" offset="0"/>
+		<disk name="hd1" md5="00112233445566778899aabbccddeeff" region="disks" index="0"/>
+	</game>
+	<game name="wrongdisk">
+		<rom name="wd" size="4" crc="0e0e0e0e" region="cpu1" offset="0"/>
+		<disk name="hd2" md5="00112233445566778899aabbccddeeff" region="disks" index="0"/>
+	</game>
+</mame>
+)LIST");
+    const AuditResult result = RunRomAudit(list.lines(), {folderOf(first), folderOf(second)}, InitFlow::Wizard);
+    EXPECT_EQ(result.status("oldgame"), 0);
+    // Found in the first folder by its own archive; its parent and BIOS come from the second.
+    EXPECT_EQ(result.status("oldclone"), 0);
+    EXPECT_EQ(result.status("harddisk"), 0);
+    EXPECT_EQ(result.status("wrongdisk"), 6);
+    EXPECT_TRUE(result.badBioses.empty());
+}
+
+TEST(ChdMatches, ComparesTheHashOfEachHeaderVersion)
+{
+    TempDir dir;
+    const std::string md5 = "00112233445566778899aabbccddeeff";
+    const std::string sha1 = "a1b2c3d4e5f60718293a4b5c6d7e8f9001122334";
+    test::writeChdV3Header(dir / "v3.chd", md5, sha1);
+    test::writeChdV4Header(dir / "v4.chd", sha1);
+    const std::string v5sha1 = test::makeChd(dir / "v5.chd", 7);
+    writeFile(dir / "short.chd", "MComprHD");
+    std::string unknownVersion = test::readFile(dir / "v3.chd");
+    unknownVersion[15] = 6;
+    writeFile(dir / "v6.chd", unknownVersion);
+
+    struct Case
+    {
+        const char *file;
+        std::string md5;
+        std::string sha1;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"v3.chd", md5, "", true},
+        {"v3.chd", "ffeeddccbbaa99887766554433221100", "", false},
+        {"v3.chd", "", sha1, true},
+        {"v3.chd", "", BadSha1, false},
+        {"v4.chd", "", sha1, true},
+        {"v4.chd", "", BadSha1, false},
+        {"v5.chd", "", v5sha1, true},
+        {"v5.chd", "", sha1, false},
+        {"v6.chd", "", sha1, false},     // a version we do not know the layout of
+        {"short.chd", md5, "", false},   // cannot be read to the end of the MD5
+        {"short.chd", "", sha1, false},
+        {"missing.chd", md5, "", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ChdMatches(dir / c.file, c.md5, c.sha1), c.matches) << c.file << " md5=" << c.md5 << " sha1=" << c.sha1;
+}
+
+TEST(ReadRomFolders, FollowsTheRompathLineOfMameIni)
+{
+    TempDir dir;
+    const std::string front = dir.path().string();
+    struct Case
+    {
+        const char *mameIni; // nullptr: no mame.ini at all
+        const char *fallback;
+        std::vector<std::string> folders;
+    };
+    const Case cases[] = {
+        {"rompath                   \"roms;/srv/arcade\"\r\n", "", {front + "/roms/", "/srv/arcade/"}},
+        {"rompath                   /srv/a;/srv/b\n", "", {"/srv/a/", "/srv/b/"}},
+        {"rompath                   \"/srv/a/\"\n", "", {"/srv/a//"}},
+        {"# comment\nsamplepath x\nrompath first\nrompath second\n", "", {front + "/first/"}},
+        {"samplepath samples\n", "/opt/roms;more", {"/opt/roms/", front + "/more/"}},
+        {"samplepath samples\n", "", {front + "/roms/"}},
+        {"rompath \"a;;b\"\n", "", {front + "/a/", front + "/b/"}},
+        {nullptr, "", {}},
+    };
+    for (const Case &c : cases) {
+        std::filesystem::remove(dir / "mame.ini");
+        if (c.mameIni)
+            writeFile(dir / "mame.ini", c.mameIni);
+        EXPECT_EQ(ReadRomFolders(InitFlow::Reinitialise, dir.path(), c.fallback), c.folders) << (c.mameIni ? c.mameIni : "(no mame.ini)");
+    }
+    // The wizard looks in the front-end folder's roms folder whatever mame.ini says.
+    EXPECT_EQ(ReadRomFolders(InitFlow::Wizard, dir.path()), std::vector<std::string>{front + "/roms/"});
+}
+
+} // namespace
+} // namespace kestrune
