@@ -128,8 +128,10 @@ Tgameinfo &ListedGames::record(int row) const
 {
     const auto r = static_cast<std::size_t>(row);
     if (m_records.size() <= r)
-        m_records.resize(std::max(r + 1, m_lines ? m_lines->size() : 0));
-    Tgameinfo &game = m_records[r];
+        m_records.resize(std::max(r + 1, static_cast<std::size_t>(m_count)));
+    if (!m_records[r])
+        m_records[r] = std::make_unique<Tgameinfo>();
+    Tgameinfo &game = *m_records[r];
     if (!m_filled[r]) {
         m_filled[r] = 1;
         const auto index = static_cast<std::size_t>(m_lineIndex[r]);
@@ -144,7 +146,7 @@ std::string_view ListedGames::description(int row) const
 {
     const auto r = static_cast<std::size_t>(row);
     if (m_filled[r])
-        return m_records[r].description;
+        return m_records[r]->description;
     const auto index = static_cast<std::size_t>(m_lineIndex[r]);
     if (!m_lines || index >= m_lines->size())
         return {};
@@ -155,7 +157,7 @@ void ListedGames::resetIcons()
 {
     for (int i = 0; i < m_count; ++i) {
         if (m_filled[static_cast<std::size_t>(i)])
-            m_records[static_cast<std::size_t>(i)].iconindex = 0;
+            m_records[static_cast<std::size_t>(i)]->iconindex = 0;
     }
 }
 
@@ -179,7 +181,7 @@ int ListedGames::findRomName(std::string_view romname) const
     for (int i = 0; i < m_count; ++i) {
         const auto r = static_cast<std::size_t>(i);
         if (m_filled[r]) {
-            if (m_records[r].romname == romname)
+            if (m_records[r]->romname == romname)
                 return i;
             continue;
         }

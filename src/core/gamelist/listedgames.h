@@ -5,6 +5,7 @@
 #include "core/gamelist/filterstate.h"
 #include "core/gamelist/gamelinecursor.h"
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -56,7 +57,9 @@ private:
 
     const DatabaseList *m_lines = nullptr;
     std::vector<int> m_lineIndex;
-    mutable std::vector<Tgameinfo> m_records;
+    // Allocated for the rows that were asked for only: 40,000 records would hold tens of
+    // megabytes for a list that shows a screenful.
+    mutable std::vector<std::unique_ptr<Tgameinfo>> m_records;
     mutable std::vector<unsigned char> m_filled;
     int m_count = 0;
 };
