@@ -223,6 +223,30 @@ TEST(GameListView, RowColoursFollowCloneOf)
     EXPECT_FALSE(model->index(1, 0).data(Qt::ForegroundRole).isValid()); // the icon style keeps the list font
 }
 
+TEST(GameListView, ArchivePanesWaitForTheKeyRelease)
+{
+    for (const bool snapArchive : {true, false}) {
+        GameListHarness h(manyGames(20));
+        if (snapArchive) {
+            std::filesystem::create_directories(h.dir() / "snap");
+            test::writeZip(h.dir() / "snap" / "snap.zip", {{"g0.png", "not a picture"}});
+        }
+        h.start();
+        ASSERT_EQ(h.main().artwork().available(ArtworkKind::Snap), snapArchive);
+        h.main().PageControl1->setCurrentIndex(0);
+        QSignalSpy rows(&h.list(), &GameListController::selectedRowChanged);
+        QSignalSpy refreshes(&h.list(), &GameListController::refreshPanesRequested);
+        h.table()->setFocus();
+        for (int i = 0; i < 3; ++i)
+            QTest::keyPress(h.table(), Qt::Key_Down); // held down: presses without releases
+        EXPECT_EQ(rows.count(), 3);
+        // With the archive nothing is extracted for the rows passed; from folders every row shows.
+        EXPECT_EQ(refreshes.count(), snapArchive ? 0 : 3);
+        QTest::keyRelease(h.table(), Qt::Key_Down);
+        EXPECT_EQ(refreshes.count(), snapArchive ? 1 : 3);
+    }
+}
+
 TEST(GameListView, AnEmptyDatabaseListsNothing)
 {
     GameListHarness h({});
@@ -451,6 +475,15 @@ TEST(GameListView, StylesAndIconsFromTheIconArchive)
     EXPECT_FALSE(model->index(0, 17).data().isValid()); // the icon style shows only the caption
     const QIcon large = qvariant_cast<QIcon>(model->index(0, 0).data(Qt::DecorationRole));
     EXPECT_EQ(large.availableSizes().value(0), QSize(32, 32));
+
+    h.select("noicon");
+    h.main().actShowList->trigger();
+    EXPECT_EQ(h.list().listView()->viewMode(), QListView::ListMode);
+    EXPECT_EQ(h.main().settings().readText("kestruneui", "viewtype"), "1");
+    EXPECT_EQ(h.selectedRom(), "noicon"); // the views share one selection
+    h.main().actShowDetails->trigger();
+    EXPECT_EQ(h.main().findChild<QStackedWidget *>(QStringLiteral("gameview"))->currentWidget(), h.table());
+    EXPECT_EQ(h.selectedRom(), "noicon");
 }
 
 TEST(GameListCustomize, ColumnDialogRules)
