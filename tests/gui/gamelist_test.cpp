@@ -468,6 +468,7 @@ TEST(GameListView, StylesAndIconsFromTheIconArchive)
     const QIcon icon = qvariant_cast<QIcon>(model->index(0, 0).data(Qt::DecorationRole));
     EXPECT_EQ(icon.pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::red));
 
+    h.select("noicon");
     h.main().actShowIcons->trigger();
     EXPECT_EQ(h.main().findChild<QStackedWidget *>(QStringLiteral("gameview"))->currentWidget(), h.list().listView());
     EXPECT_EQ(h.list().listed().at(0).iconindex, 0); // a style change resolves icons again
@@ -476,7 +477,6 @@ TEST(GameListView, StylesAndIconsFromTheIconArchive)
     const QIcon large = qvariant_cast<QIcon>(model->index(0, 0).data(Qt::DecorationRole));
     EXPECT_EQ(large.availableSizes().value(0), QSize(32, 32));
 
-    h.select("noicon");
     h.main().actShowList->trigger();
     EXPECT_EQ(h.list().listView()->viewMode(), QListView::ListMode);
     EXPECT_EQ(h.main().settings().readText("kestruneui", "viewtype"), "1");
