@@ -1,7 +1,49 @@
 #!/usr/bin/env bash
-# Fills a front-end folder for trying Kestrune: the emulator beside it as a link.
+# Fills a front-end folder for trying Kestrune: the emulator beside it as a link, an empty ROM
+# folder and two small data files of our own. On the first start the setup wizard reads the
+# emulator's full machine list and audits roms/; the machines that need no ROM files at all
+# (pong, breakout, …) come out available.
 # Usage: make-demo-folder.sh FOLDER
 set -euo pipefail
 demo="$1"
-mkdir -p "$demo"
+mkdir -p "$demo/roms"
 ln -sfn /usr/games/mame "$demo/mame"
+
+# Categories and the version that added a game, for a handful of the games the demo can run.
+if [ ! -e "$demo/catver.ini" ]; then
+  printf '%s\r\n' \
+    ';; Kestrune demo categories' \
+    '' \
+    '[Category]' \
+    'pong=Sports / Tennis' \
+    'pongd=Sports / Tennis' \
+    'pongf=Sports / Tennis' \
+    'breakout=Ball & Paddle' \
+    'rebound=Sports / Volleyball' \
+    'gtrak10=Driving / Race' \
+    'spacerace=Action / Space' \
+    'antiairc=Shooter / Gun' \
+    'stuntcyc=Driving / Motorbike' \
+    '' \
+    '[VerAdded]' \
+    'pong=.145' \
+    'breakout=.148' \
+    'rebound=.160' \
+    > "$demo/catver.ini"
+fi
+
+# Player counts in the form the list files use.
+if [ ! -e "$demo/nplayers.ini" ]; then
+  printf '%s\r\n' \
+    ';; Kestrune demo player counts' \
+    '' \
+    '[NPlayers]' \
+    'pong=2P sim' \
+    'pongd=4P sim' \
+    'pongf=2P sim' \
+    'breakout=2P alt' \
+    'rebound=2P sim' \
+    'spacerace=2P sim' \
+    'stuntcyc=1P' \
+    > "$demo/nplayers.ini"
+fi

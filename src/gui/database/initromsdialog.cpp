@@ -1,11 +1,141 @@
 #include "gui/database/initromsdialog.h"
 
+#include "core/settings/settingsdefaults.h"
+#include "gui/app/application.h"
+#include "gui/app/appwindows.h"
+#include "gui/app/mainwindow.h"
+#include "gui/app/textcodec.h"
+#include "gui/database/badromsdialog.h"
+#include "gui/database/machinelistrun.h"
+#include "gui/database/taskdialog.h"
+#include "gui/emulator/processrunner.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+
 namespace kestrune {
+
+namespace {
+
+// Four blanks on four lines: the room the scan's progress lines need.
+const QString kEmptyContent = QStringLiteral(" \r \r \r ");
+
+} // namespace
 
 InitRomsDialog::InitRomsDialog(QWidget *parent)
     : QDialog(parent)
+    , m_mameini(new MachineListRun(InitFlow::Reinitialise, this))
 {
     setObjectName(QStringLiteral("TForm3"));
+    setWindowTitle(tr("Initialize Roms"));
+    m_mameini->runner()->setObjectName(QStringLiteral("mameini"));
+    connect(m_mameini, &MachineListRun::listDone, this, &InitRomsDialog::mameiniTerminate);
+    connect(m_mameini, &MachineListRun::failed, this, &InitRomsDialog::runFailed);
+    if (MainWindow *main = mainWindow()) {
+        m_scannen = new TaskDialog(main);
+        connect(m_scannen, &TaskDialog::created, this, &InitRomsDialog::scannenCreated);
+        connect(main->actInitializeRoms, &QAction::triggered, this, &InitRomsDialog::Initialise1Click);
+        main->actInitializeRoms->setEnabled(true);
+    }
+}
+
+MainWindow *InitRomsDialog::mainWindow() const
+{
+    return qobject_cast<MainWindow *>(parentWidget());
+}
+
+void InitRomsDialog::Initialise1Click()
+{
+    MainWindow *main = mainWindow();
+    if (!main || !m_scannen || m_running)
+        return;
+    if (main->emulatorFile().isEmpty()) {
+        Application::showMessage(main, QMessageBox::Warning, tr("Kestrune"), QStringLiteral("\n") + tr("No Mame binary selected !"));
+        return;
+    }
+    m_scannen->setContent(kEmptyContent);
+    m_scannen->setProgress(0);
+    m_scannen->setInstruction(QStringLiteral(" "));
+    m_scannen->exec();
+    if (m_built)
+        emit progressClosed();
+
+    // After the box has gone: the bad-ROM list on request, then freed.
+    if (m_scannen->verificationChecked() && m_built) {
+        if (BadRomsDialog *bad = main->windows() ? main->windows()->badRoms : nullptr) {
+            bad->setFrontDir(main->frontPath());
+            bad->setBadRoms(m_badRoms);
+            bad->exec();
+        }
+    }
+    m_badRoms.clear();
+    if (m_built && main->actNoThePrefix->isChecked())
+        emit reapplyThePrefix();
+}
+
+void InitRomsDialog::scannenCreated()
+{
+    MainWindow *main = mainWindow();
+    if (!main || m_running)
+        return;
+    m_running = true;
+    m_built = false;
+    m_scannen->setOkEnabled(false);
+    m_scannen->setInstruction(tr("Getting info from Mame..."));
+    m_mameini->RunMachineList(main->frontDir(), main->emulatorFile());
+}
+
+void InitRomsDialog::runFailed(const QString &reason)
+{
+    m_running = false;
+    m_scannen->setInstruction(tr("The emulator's machine list could not be read."));
+    m_scannen->setContent(reason + QStringLiteral("\r") + tr("The game database was not changed."));
+    m_scannen->setOkEnabled(true);
+}
+
+void InitRomsDialog::mameiniTerminate()
+{
+    MainWindow *main = mainWindow();
+    if (!main)
+        return;
+    InitialisationCallbacks callbacks;
+    callbacks.letEventsThrough = MachineListRun::eventPump();
+    callbacks.instruction = [this](const std::string &text) { m_scannen->setInstruction(tr(text.c_str())); };
+    callbacks.content = [this](const std::vector<std::string> &lines) {
+        QStringList text;
+        for (const std::string &line : lines)
+            text << decodeText(line);
+        m_scannen->setContent(text.join(QLatin1Char('\r')));
+    };
+    callbacks.progress = [this](int percent) { m_scannen->setProgress(percent); };
+
+    const InitialisationResult result = m_mameini->buildDatabase(*main, callbacks);
+    m_running = false;
+    if (!result.ok) {
+        runFailed(decodeText(result.error));
+        return;
+    }
+    m_built = true;
+    m_badRoms = result.badRoms;
+    if (result.favoritesReset) {
+        main->setFavoritesCount(0);
+        main->actShowFavorites->setEnabled(false);
+    }
+    main->statusPanel(4)->setText(decodeText(result.versionText));
+
+    // The list in its details style over the new database, as the available games.
+    main->actShowDetails->trigger();
+    emit databaseRebuilt(result.catverPresent, result.nplayersPresent);
+    m_scannen->setInstruction(tr("Done!"));
+    m_scannen->setContent(kEmptyContent);
+    main->statusPanel(1)->setText(tr("Roms: ") + decodeText(main->settings().readText(kUiSection, "roms")));
+    if (!result.databaseSaved)
+        m_scannen->setContent(tr("The game database could not be written: %1").arg(decodeText(result.saveError)));
+    m_scannen->setOkEnabled(true);
+    main->searchtag->clear();
+    main->actShowAvailableGames->trigger();
 }
 
 } // namespace kestrune

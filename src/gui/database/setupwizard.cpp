@@ -1,11 +1,313 @@
 #include "gui/database/setupwizard.h"
 
+#include "core/settings/columnorder.h"
+#include "core/settings/settingsdefaults.h"
+#include "gui/app/application.h"
+#include "gui/app/appwindows.h"
+#include "gui/app/mainwindow.h"
+#include "gui/app/textcodec.h"
+#include "gui/database/badromsdialog.h"
+#include "gui/database/machinelistrun.h"
+#include "gui/emulator/processrunner.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
 namespace kestrune {
+
+namespace {
+
+constexpr int kCategoryColumn = 3;
+constexpr int kPlayersColumn = 13;
+
+QString defaultChooser(QWidget *parent, const QString &folder)
+{
+    // Links are kept as they are: a link in the front-end folder to the installed emulator is
+    // the emulator in that folder.
+    return QFileDialog::getOpenFileName(parent, QString(), folder, SetupWizard::tr("Executable files (*)"), nullptr,
+                                        QFileDialog::DontResolveSymlinks);
+}
+
+bool fileIn(const QString &folder, const char *name)
+{
+    return QFileInfo::exists(folder + QLatin1String(name));
+}
+
+} // namespace
 
 SetupWizard::SetupWizard(QWidget *parent)
     : QDialog(parent)
+    , m_banner(new QLabel(this))
+    , heading(new QLabel(this))
+    , memo1(new QLabel(this))
+    , pre_vordering2(new QLabel(tr("Status :"), this))
+    , vordering2(new QLabel(this))
+    , balk3(new QProgressBar(this))
+    , showbadroms(new QCheckBox(tr("Show bad roms after initializing"), this))
+    , Button1(new QPushButton(tr("Choose"), this))
+    , Button2(new QPushButton(tr("Next"), this))
+    , exitbutton(new QPushButton(tr("Cancel"), this))
+    , m_mameini2(new MachineListRun(InitFlow::Wizard, this))
+    , m_chooser(defaultChooser)
 {
     setObjectName(QStringLiteral("TForm5"));
+    setWindowTitle(tr("Setup - Kestrune "));
+    setModal(true);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    m_banner->setObjectName(QStringLiteral("banner"));
+    heading->setObjectName(QStringLiteral("heading"));
+    memo1->setObjectName(QStringLiteral("memo1"));
+    pre_vordering2->setObjectName(QStringLiteral("pre_vordering2"));
+    vordering2->setObjectName(QStringLiteral("vordering2"));
+    balk3->setObjectName(QStringLiteral("balk3"));
+    showbadroms->setObjectName(QStringLiteral("showbadroms"));
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button2->setObjectName(QStringLiteral("Button2"));
+    exitbutton->setObjectName(QStringLiteral("exitbutton"));
+    m_mameini2->runner()->setObjectName(QStringLiteral("mameini2"));
+
+    m_banner->setPixmap(QIcon(QStringLiteral(":/logo.svg")).pixmap(96, 96));
+    QFont big = heading->font();
+    big.setPointSizeF(big.pointSizeF() * 1.4);
+    big.setBold(true);
+    heading->setFont(big);
+    memo1->setTextFormat(Qt::PlainText);
+    memo1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    memo1->setMinimumSize(420, 220);
+    vordering2->setTextFormat(Qt::PlainText);
+    balk3->setRange(0, 100);
+    balk3->setTextVisible(false);
+    pre_vordering2->hide();
+    vordering2->hide();
+    balk3->hide();
+    showbadroms->hide();
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(m_banner, 0, Qt::AlignTop);
+    auto *text = new QVBoxLayout;
+    text->addWidget(heading);
+    text->addWidget(memo1, 1);
+    auto *status = new QHBoxLayout;
+    status->addWidget(pre_vordering2, 0, Qt::AlignTop);
+    status->addWidget(vordering2, 1);
+    text->addLayout(status);
+    text->addWidget(balk3);
+    text->addWidget(showbadroms);
+    top->addLayout(text, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+    buttons->addWidget(exitbutton);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(buttons);
+
+    connect(Button1, &QPushButton::clicked, this, &SetupWizard::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &SetupWizard::Button2Click);
+    connect(exitbutton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_mameini2, &MachineListRun::listDone, this, &SetupWizard::mameini2Terminate);
+    connect(m_mameini2, &MachineListRun::failed, this, &SetupWizard::runFailed);
+}
+
+MainWindow *SetupWizard::mainWindow() const
+{
+    return qobject_cast<MainWindow *>(parentWidget());
+}
+
+QString SetupWizard::optionalFileLines(bool aligned) const
+{
+    const MainWindow *main = mainWindow();
+    const QString folder = main ? main->frontDir() : QString();
+    const auto line = [&](const char *found, const char *notFound, const char *file) {
+        return QString::fromLatin1(fileIn(folder, file) ? found : notFound) + QLatin1Char('\n');
+    };
+    return line(aligned ? "History.dat  : Found" : "History.dat : Found", "History.dat : Not found", "history.dat")
+        + line("Mameinfo.dat : Found", "Mameinfo.dat : Not found", "mameinfo.dat")
+        + line(aligned ? "Catver.ini   : Found" : "Catver.ini : Found", "Catver.ini : Not found", "catver.ini")
+        + line("Nplayers.ini : Found", "Nplayers.ini : Not found", "nplayers.ini");
+}
+
+void SetupWizard::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_running)
+        return;
+    heading->setText(tr("Welcome to Kestrune."));
+    const MainWindow *main = mainWindow();
+    const QString emulator = main ? main->emulatorFile() : QString();
+    Button1->setVisible(true);
+    exitbutton->setVisible(true);
+    exitbutton->setEnabled(true);
+    if (!emulator.isEmpty()) {
+        Button1->setEnabled(false);
+        Button2->setEnabled(true);
+        memo1->setText(tr("A valid mamefile ") + emulator.toUpper() + tr(" was found.") + QStringLiteral("\n\n\n\n\n")
+                       + tr("Optional files:") + QStringLiteral("\n\n") + optionalFileLines(true));
+    } else {
+        Button1->setEnabled(true);
+        Button2->setEnabled(false);
+        memo1->setText(tr("No known Mame executable was found in the root folder.") + QStringLiteral("\n\n")
+                       + tr("You have to choose a valid Mame binary manually.") + QStringLiteral("\n\n")
+                       + tr("Note: Kestrune does not support Mame32 binaries!") + QStringLiteral("\n"));
+    }
+}
+
+void SetupWizard::Button1Click()
+{
+    MainWindow *main = mainWindow();
+    if (!main)
+        return;
+    const QString chosen = m_chooser(this, main->frontDir());
+    if (chosen.isEmpty()) {
+        reject();
+        return;
+    }
+    const QFileInfo info(chosen);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    const QString front = QFileInfo(main->frontDir()).canonicalFilePath();
+    const QString name = info.fileName();
+    if (folder.isEmpty() || folder != front) {
+        Application::showMessage(this, QMessageBox::Warning, tr("Kestrune"),
+                                 tr("The mame file must be in the same folder as Kestrune !"));
+        return;
+    }
+    const QString lower = name.toLower();
+    if (lower == QLatin1String("mame32.exe") || lower == QLatin1String("mame32pp.exe") || lower == QLatin1String("mame32")
+        || lower == QLatin1String("mame32pp")) {
+        Application::showMessage(this, QMessageBox::Warning, tr("Kestrune"), tr("Kestrune does not support Mame32 binaries"));
+        return;
+    }
+    // Linux file names are case-sensitive: the names are kept as they are.
+    main->settings().writeText(kUiSection, "frontdir", encodePath(main->frontDir()));
+    main->settings().writeText(kUiSection, "mamefile", encodePath(name));
+    main->setEmulatorFile(name);
+    Button2->setEnabled(true);
+    Button1->setEnabled(false);
+    memo1->setText(QStringLiteral("\n") + tr("You have selected ") + name.toUpper() + tr(" as a valid mame binary.")
+                   + QStringLiteral("\n") + tr("The next step will search for valid Roms.") + QStringLiteral("\n\n")
+                   + tr("Optional files:") + QStringLiteral("\n\n") + optionalFileLines(false));
+}
+
+void SetupWizard::setBusy(bool busy)
+{
+    for (QWidget *w : {static_cast<QWidget *>(this), static_cast<QWidget *>(memo1), static_cast<QWidget *>(balk3)}) {
+        if (busy)
+            w->setCursor(Qt::WaitCursor);
+        else
+            w->unsetCursor();
+    }
+}
+
+void SetupWizard::setStatus(const QString &text)
+{
+    vordering2->setText(text);
+}
+
+void SetupWizard::Button2Click()
+{
+    MainWindow *main = mainWindow();
+    if (!main || m_running)
+        return;
+    memo1->setText(tr("Kestrune will now initialize roms."));
+    pre_vordering2->setVisible(true);
+    vordering2->setVisible(true);
+    Button2->setEnabled(false);
+    exitbutton->setEnabled(false);
+    setBusy(true);
+    showbadroms->setVisible(true);
+    m_running = true;
+    setStatus(tr("Getting info from Mame..."));
+    m_mameini2->RunMachineList(main->frontDir(), main->emulatorFile());
+}
+
+void SetupWizard::runFailed(const QString &reason)
+{
+    m_running = false;
+    setBusy(false);
+    setStatus(tr("The emulator's machine list could not be read."));
+    Application::showMessage(this, QMessageBox::Warning, tr("Kestrune"),
+                             reason + QStringLiteral("\n\n") + tr("The game database was not changed."));
+    Button2->setEnabled(true);
+    exitbutton->setEnabled(true);
+}
+
+void SetupWizard::mameini2Terminate()
+{
+    MainWindow *main = mainWindow();
+    if (!main)
+        return;
+    InitialisationCallbacks callbacks;
+    callbacks.letEventsThrough = MachineListRun::eventPump();
+    callbacks.instruction = [this](const std::string &text) {
+        setStatus(tr(text.c_str()));
+        if (text == "Preparing data...") {
+            balk3->setValue(0);
+            balk3->setVisible(true);
+        }
+    };
+    callbacks.content = [this](const std::vector<std::string> &lines) {
+        QStringList text;
+        for (const std::string &line : lines)
+            text << decodeText(line);
+        setStatus(text.join(QLatin1Char('\n')));
+    };
+    callbacks.progress = [this](int percent) { balk3->setValue(percent); };
+
+    const InitialisationResult result = m_mameini2->buildDatabase(*main, callbacks);
+    if (!result.ok) {
+        runFailed(decodeText(result.error));
+        return;
+    }
+    m_running = false;
+    setBusy(false);
+    if (!result.databaseSaved)
+        Application::showMessage(this, QMessageBox::Warning, tr("Kestrune"),
+                                 tr("The game database could not be written: %1").arg(decodeText(result.saveError)));
+
+    if (showbadroms->isChecked()) {
+        if (BadRomsDialog *bad = main->windows() ? main->windows()->badRoms : nullptr) {
+            bad->setFrontDir(main->frontPath());
+            bad->setBadRoms(result.badRoms);
+            bad->exec();
+        }
+    }
+
+    // The Category and Players columns are shown only when their list files are there.
+    SettingsStore &settings = main->settings();
+    ColumnLayout layout = DefaultColumnLayout();
+    ReadColumnOrder(settings.readText(kUiSection, "colorder", kDefaultColumnOrder), layout);
+    if (static_cast<int>(layout.widths.size()) > kPlayersColumn) {
+        layout.widths[kCategoryColumn] = result.catverPresent ? 150 : 0;
+        layout.widths[kPlayersColumn] = result.nplayersPresent ? 100 : 0;
+        settings.writeText(kUiSection, "colorder", WriteColumnOrder(layout));
+    }
+
+    main->actShowAvailableGames->trigger();
+    accept();
+}
+
+void SetupWizard::reject()
+{
+    if (!m_running)
+        QDialog::reject();
+}
+
+void SetupWizard::done(int result)
+{
+    setBusy(false);
+    QDialog::done(result);
 }
 
 } // namespace kestrune

@@ -1,0 +1,161 @@
+#include "core/database/rominitialisation.h"
+
+#include "core/database/catalogueimport.h"
+#include "core/database/inilookup.h"
+#include "core/database/machinelist.h"
+#include "core/database/romaudit.h"
+#include "core/settings/settingsdefaults.h"
+#include "core/settings/settingsstore.h"
+
+#include <system_error>
+
+namespace kestrune {
+
+namespace {
+
+bool fileExists(const std::filesystem::path &path)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+} // namespace
+
+int LookupStatus(const AuditResult &audit, std::string_view set)
+{
+    return audit.status(set).value_or(2);
+}
+
+InitialisationResult RunRomInitialisation(const InitialisationRequest &request, SettingsStore &settings,
+                                          DatabaseList &database, const InitialisationCallbacks &callbacks)
+{
+    const bool wizard = request.flow == InitFlow::Wizard;
+    const auto say = [&](const std::string &text) {
+        if (callbacks.instruction)
+            callbacks.instruction(text);
+        if (callbacks.letEventsThrough)
+            callbacks.letEventsThrough();
+    };
+    InitialisationResult result;
+
+    MachineList list;
+    if (!fileExists(request.machineList)) {
+        result.error = "The emulator left no machine list (" + request.machineList.string()
+            + "). The game database was not changed.";
+        return result;
+    }
+    if (!list.load(request.machineList, &result.error))
+        return result;
+    // The wizard leaves the cleaned list behind in case the run stops half way.
+    if (wizard && request.deleteMachineList)
+        list.save(request.machineList);
+
+    say("Preparing data...");
+    const std::vector<std::string> romFolders =
+        ReadRomFolders(request.flow, request.frontDir, request.rompathValue);
+    if (romFolders.empty()) {
+        result.error = "The ROM folders could not be read from " + (request.frontDir / "mame.ini").string()
+            + ". The game database was not changed.";
+        return result;
+    }
+
+    const MachineListHead head = ScanMachineList(list.lines());
+    std::string shortVersion;
+    if (wizard) {
+        result.versionText = settings.readText(kUiSection, "mameversion");
+        if (head.build) {
+            result.versionText = VersionText(*head.build, request.scanDate);
+            settings.writeText(kUiSection, "mameversion", result.versionText);
+        }
+    } else {
+        std::string version = UnknownVersionText(request.scanDate);
+        if (head.build) {
+            version = VersionText(*head.build, request.scanDate);
+            settings.writeText(kUiSection, "mameversion", version);
+        }
+        shortVersion = ShortVersionText(version);
+        result.versionText = shortVersion;
+    }
+
+    say(wizard ? "Scanning roms..." : "Verifying roms...");
+    if (callbacks.progress)
+        callbacks.progress(0);
+    const auto scanStep = [&](const ArchiveScanStep &step) {
+        if (callbacks.content) {
+            std::vector<std::string> lines;
+            if (!wizard)
+                lines.push_back(shortVersion);
+            lines.push_back("Scanning " + step.archive);
+            lines.push_back((wizard ? "Roms found      : " : "Roms found     : ") + std::to_string(step.found));
+            lines.push_back("Roms checked : " + std::to_string(step.checked));
+            callbacks.content(lines);
+        }
+        if (callbacks.letEventsThrough)
+            callbacks.letEventsThrough();
+    };
+    const AuditResult audit = RunRomAudit(list.lines(), romFolders, request.flow, callbacks.progress, scanStep);
+
+    // First run: the emulator's options are written fresh from our defaults when the main
+    // window is first activated. The user's own file is kept beside them, not thrown away.
+    if (wizard) {
+        const std::filesystem::path mameIni = request.frontDir / "mame.ini";
+        if (fileExists(mameIni)) {
+            std::error_code ec;
+            std::filesystem::rename(mameIni, request.frontDir / "mame.ini.bak", ec);
+        }
+    }
+
+    if (!wizard && callbacks.progress)
+        callbacks.progress(100);
+    say("Building database...");
+
+    IniLookup catver, nplayers;
+    result.catverPresent = fileExists(request.frontDir / "catver.ini")
+        && catver.load(request.frontDir / "catver.ini", {"category", "veradded"});
+    result.nplayersPresent = fileExists(request.frontDir / "nplayers.ini")
+        && nplayers.load(request.frontDir / "nplayers.ini", {"nplayers"});
+
+    const bool resetCounters = ReadIntSetting(settings, kUiSection, "keepcounters") == 1;
+    std::vector<std::string> counterLines;
+    if (!wizard && !resetCounters)
+        counterLines = CollectCounterLines(database);
+
+    BuildResult built = BuildDatabase(
+        list.lines(), head.biosMap, [&audit](std::string_view set) { return LookupStatus(audit, set); },
+        result.catverPresent ? &catver : nullptr, result.nplayersPresent ? &nplayers : nullptr,
+        callbacks.letEventsThrough);
+
+    if (!wizard) {
+        if (!resetCounters) {
+            say("Updating data...");
+            CarryOverCounters(built.lines, counterLines);
+            result.countersCarriedOver = true;
+        }
+        if (ReadIntSetting(settings, kUiSection, "keepfav") == 1) {
+            settings.eraseSection(kFavoritesSection);
+            settings.writeText(kFavoritesSection, "count", "0");
+            result.favoritesReset = true;
+        }
+    }
+
+    settings.writeText(kUiSection, "roms", RomsSetting(built.goodCount, built.lines.size()));
+    database = std::move(built.lines);
+    result.badRoms = std::move(built.badRoms);
+    result.goodCount = built.goodCount;
+    result.statusCounts = built.statusCounts;
+
+    // Written at once in both flows: a database file emptied before the build and rewritten only
+    // at the next close would be lost, counters and all, if the program stopped in between.
+    std::error_code ec;
+    std::filesystem::create_directories(DatabasePath(request.frontDir).parent_path(), ec);
+    result.databaseSaved = SaveDatabase(DatabasePath(request.frontDir), database, &result.saveError);
+
+    if (request.deleteMachineList) {
+        std::filesystem::remove(request.machineList, ec);
+    }
+    say("Done!");
+    result.ok = true;
+    return result;
+}
+
+} // namespace kestrune

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/database/gamedatabase.h"
+#include "core/database/initflow.h"
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrune {
+
+class SettingsStore;
+struct AuditResult;
+
+// How a running initialisation talks to whoever shows it: the wizard's status label and bar,
+// the task dialog of "Initialize Roms", or the command-line tool's standard error.
+struct InitialisationCallbacks
+{
+    std::function<void(int percent)> progress;                       // 0 … 100
+    std::function<void(const std::string &)> instruction;            // "Preparing data..." …
+    std::function<void(const std::vector<std::string> &)> content;   // the scan's progress lines
+    // Called once per item of the long loops so that a window can repaint; the caller decides
+    // how often it really lets events through.
+    std::function<void()> letEventsThrough;
+};
+
+struct InitialisationRequest
+{
+    std::filesystem::path frontDir;
+    InitFlow flow = InitFlow::Wizard;
+    // The emulator's machine list as its -listxml run wrote it (roms.dat).
+    std::filesystem::path machineList;
+    // roms.dat is a work file and goes when the build is over; a list the user saved does not.
+    bool deleteMachineList = true;
+    // Today's date in the user's short date format, for the version text.
+    std::string scanDate;
+    // The rompath the options reader last took from mame.ini, for a mame.ini without a rompath line.
+    std::string rompathValue;
+};
+
+struct InitialisationResult
+{
+    bool ok = false;
+    std::string error; // why the flow stopped; the database was left as it was
+    // The version text for the status bar: the full text in the wizard, the shortened one after
+    // a re-initialisation.
+    std::string versionText;
+    std::vector<std::string> badRoms; // "<set>.zip" of every game with status 3
+    bool catverPresent = false;
+    bool nplayersPresent = false;
+    bool countersCarriedOver = false;
+    bool favoritesReset = false; // section favorites erased: the count is 0 now
+    int goodCount = 0;
+    std::array<int, 7> statusCounts{};
+    bool databaseSaved = false;
+    std::string saveError;
+};
+
+// The status code of a set from the audit; 2 when the audit did not name it.
+int LookupStatus(const AuditResult &audit, std::string_view set);
+
+// Everything after the emulator's -listxml run has ended: the machine list read and cleaned,
+// the ROM folders, the audit, the database build with the counters carried over and the
+// favourites reset (re-initialisation), the settings mameversion and roms, the database saved
+// (atomically) and the work files deleted. The two flows differ only where their rules do. When
+// the machine list is missing or the ROM folders cannot be known, nothing is changed: the
+// result says why.
+InitialisationResult RunRomInitialisation(const InitialisationRequest &request, SettingsStore &settings,
+                                          DatabaseList &database, const InitialisationCallbacks &callbacks);
+
+} // namespace kestrune

@@ -1,0 +1,134 @@
+#include "core/database/gamedatabase.h"
+#include "core/settings/settingsstore.h"
+
+#include "../support/runprogram.h"
+#include "../support/tempdir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace kestrune {
+namespace {
+
+using test::TempDir;
+using ::testing::HasSubstr;
+namespace fs = std::filesystem;
+
+const std::string kTool = KESTRUNE_AUDIT_TOOL;
+
+constexpr std::string_view kList = R"xml(<?xml version="1.0"?>
+<mame build="0.251 (Debian 0.251+dfsg.1-1)" debug="no" mameconfig="10">
+	<machine name="pong" sourcefile="atari/pong.cpp">
+		<description>Pong (Rev E) [TTL]</description>
+		<year>1972</year>
+		<manufacturer>Atari</manufacturer>
+		<sound channels="1"/>
+		<driver status="good" emulation="good" savestate="supported"/>
+	</machine>
+	<machine name="pacman" sourcefile="namco/pacman.cpp">
+		<description>Pac-Man (Midway)</description>
+		<rom name="pacman.6e" size="4096" crc="c1e6ab10"/>
+	</machine>
+	<machine name="z80" sourcefile="z80.cpp" isdevice="yes" runnable="no">
+		<description>Z80</description>
+	</machine>
+</mame>
+)xml";
+
+// A front-end folder with a stand-in emulator that prints the fixed list for -listxml.
+struct Folder
+{
+    TempDir dir;
+    Folder()
+    {
+        test::writeFile(dir / "list.xml", kList);
+        test::writeFile(dir / "mame", "#!/bin/sh\n[ \"$1\" = -listxml ] || exit 3\nexec cat \"$(dirname \"$0\")/list.xml\"\n");
+        fs::permissions(dir / "mame", fs::perms::owner_all);
+        test::writeFile(dir / "mame.ini", "rompath                   roms\r\n");
+        fs::create_directories(dir / "roms");
+    }
+    std::string path() const { return dir.path().string(); }
+};
+
+TEST(KestruneAudit, HelpAndRefusals)
+{
+    const test::ProgramRun help = test::runProgram(kTool, {"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_THAT(help.out, HasSubstr("--list FILE"));
+    EXPECT_THAT(help.out, HasSubstr("mame.ini"));
+    EXPECT_EQ(test::runProgram(kTool, {}).exitCode, 2);
+    EXPECT_EQ(test::runProgram(kTool, {"--bogus", "x"}).exitCode, 2);
+
+    TempDir empty;
+    test::writeFile(empty / "mame.ini", "rompath roms\n");
+    const test::ProgramRun noEmulator = test::runProgram(kTool, {empty.path().string()});
+    EXPECT_EQ(noEmulator.exitCode, 1);
+    EXPECT_THAT(noEmulator.err, HasSubstr("no emulator"));
+
+    Folder noIni;
+    fs::remove(noIni.dir / "mame.ini");
+    const test::ProgramRun withoutIni = test::runProgram(kTool, {noIni.path()});
+    EXPECT_EQ(withoutIni.exitCode, 1);
+    EXPECT_THAT(withoutIni.err, HasSubstr("no mame.ini"));
+    EXPECT_FALSE(fs::exists(noIni.dir / "ini" / "kestrune.dat"));
+}
+
+TEST(KestruneAudit, RunsTheEmulatorCarriesCountersOverAndResetsFavourites)
+{
+    Folder folder;
+    test::writeFile(folder.dir / "ini" / "kestrune.ini",
+                    "[kestruneui]\r\nmamefile=mame\r\nkeepfav=1\r\nkeepcounters=0\r\n\r\n[favorites]\r\ncount=1\r\npong=1\r\n");
+    const std::string played = "1|Old Pong|Atari||1972||Mono|||||||||||||atari/pong.cpp|2|7|01:02:03||pong|";
+    test::writeFile(folder.dir / "ini" / "kestrune.dat", played + "0\r\n");
+
+    const test::ProgramRun run = test::runProgram(kTool, {folder.path()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.err, HasSubstr("Getting info from Mame..."));
+    EXPECT_THAT(run.err, HasSubstr("Building database..."));
+    EXPECT_THAT(run.out, HasSubstr("Games: 2\n"));
+    EXPECT_THAT(run.out, HasSubstr("0 OK: 1\n"));            // pong needs no files
+    EXPECT_THAT(run.out, HasSubstr("2 Rom not found: 1\n")); // pacman has no archive
+    EXPECT_FALSE(fs::exists(folder.dir / "roms.dat")); // the work file is gone
+
+    DatabaseList lines;
+    ASSERT_TRUE(LoadDatabase(DatabasePath(folder.dir.path()), lines));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].substr(0, played.size()), played); // kept whole, with its old flag
+    EXPECT_EQ(lines[0].size(), played.size() + 1);
+    EXPECT_THAT(lines[1], HasSubstr("|pacman|"));
+
+    SettingsStore settings(folder.dir / "ini" / "kestrune.ini");
+    ASSERT_TRUE(settings.load());
+    EXPECT_FALSE(settings.keyExists("favorites", "pong"));
+    EXPECT_EQ(settings.readText("favorites", "count"), "0");
+    EXPECT_THAT(settings.readText("kestruneui", "mameversion"),
+                HasSubstr("M.A.M.E. build : 0.251 (Debian 0.251+dfsg.1-1) - Rom Scan Date: "));
+    EXPECT_THAT(settings.readText("kestruneui", "roms"), ::testing::EndsWith("/2"));
+    EXPECT_EQ(settings.readText("kestruneui", "keepfav"), "1"); // the rest stays as it was
+}
+
+TEST(KestruneAudit, SavedListIsKeptAndAFailedStartChangesNothing)
+{
+    Folder folder;
+    const fs::path saved = folder.dir / "saved.xml";
+    test::writeFile(saved, kList);
+    fs::remove(folder.dir / "mame");
+    const test::ProgramRun fromList = test::runProgram(kTool, {"--list", saved.string(), folder.path()});
+    ASSERT_EQ(fromList.exitCode, 0) << fromList.err;
+    EXPECT_TRUE(fs::exists(saved));
+    EXPECT_THAT(fromList.out, HasSubstr("Games: 2\n"));
+
+    // An emulator whose interpreter does not exist cannot be started.
+    test::writeFile(folder.dir / "mame", "#!/nonexistent/interpreter\n");
+    fs::permissions(folder.dir / "mame", fs::perms::owner_all);
+    const std::string before = test::readFile(folder.dir / "ini" / "kestrune.dat");
+    const test::ProgramRun broken = test::runProgram(kTool, {folder.path()});
+    EXPECT_EQ(broken.exitCode, 1);
+    EXPECT_THAT(broken.err, HasSubstr("cannot start"));
+    EXPECT_EQ(test::readFile(folder.dir / "ini" / "kestrune.dat"), before);
+}
+
+} // namespace
+} // namespace kestrune

@@ -1,0 +1,104 @@
+#include "core/database/rominitialisation.h"
+#include "core/settings/settingsstore.h"
+
+#include "tempdir.h"
+#include "zipwriter.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace kestrune {
+namespace {
+
+using ::testing::ElementsAre;
+namespace fs = std::filesystem;
+
+constexpr std::string_view kList = R"xml(<mame build="0.251 (Debian 0.251+dfsg.1-1)" debug="no">
+	<machine name="pacman" sourcefile="namco/pacman.cpp">
+		<description>Pac-Man</description>
+		<rom name="pacman.6e" size="4096" crc="c1e6ab10"/>
+	</machine>
+</mame>
+)xml";
+
+struct FlowRun
+{
+    std::vector<std::string> instructions;
+    std::vector<std::vector<std::string>> contents;
+    InitialisationResult result;
+};
+
+FlowRun runFlow(const test::TempDir &front, InitFlow flow, SettingsStore &settings, DatabaseList &database)
+{
+    test::writeFile(front / "roms.dat", kList);
+    FlowRun run;
+    InitialisationCallbacks callbacks;
+    callbacks.instruction = [&](const std::string &text) { run.instructions.push_back(text); };
+    callbacks.content = [&](const std::vector<std::string> &lines) { run.contents.push_back(lines); };
+    InitialisationRequest request;
+    request.frontDir = front.path();
+    request.flow = flow;
+    request.machineList = front / "roms.dat";
+    request.scanDate = "20/12/2026";
+    run.result = RunRomInitialisation(request, settings, database, callbacks);
+    return run;
+}
+
+TEST(RomInitialisation, EachFlowReportsItsStepsAndScanLinesInOrder)
+{
+    test::TempDir front;
+    test::writeZipWithCrcs(front / "roms" / "pacman.zip", {"c1e6ab10"});
+    test::writeFile(front / "mame.ini", "rompath                   roms\r\n");
+    SettingsStore settings(front / "ini" / "kestrune.ini");
+    DatabaseList database;
+
+    const FlowRun wizard = runFlow(front, InitFlow::Wizard, settings, database);
+    ASSERT_TRUE(wizard.result.ok) << wizard.result.error;
+    EXPECT_THAT(wizard.instructions, ElementsAre("Preparing data...", "Scanning roms...", "Building database...", "Done!"));
+    ASSERT_EQ(wizard.contents.size(), 1u);
+    EXPECT_THAT(wizard.contents[0], ElementsAre("Scanning " + (front / "roms").string() + "/pacman.zip",
+                                                "Roms found      : 1", "Roms checked : 1"));
+    EXPECT_EQ(settings.readText("kestruneui", "mameversion"),
+              "M.A.M.E. build : 0.251 (Debian 0.251+dfsg.1-1) - Rom Scan Date: 20/12/2026");
+    EXPECT_EQ(wizard.result.versionText, settings.readText("kestruneui", "mameversion"));
+    EXPECT_FALSE(fs::exists(front / "roms.dat"));
+    EXPECT_FALSE(fs::exists(front / "mame.ini"));
+    test::writeFile(front / "mame.ini", "rompath                   roms\r\n");
+
+    const FlowRun again = runFlow(front, InitFlow::Reinitialise, settings, database);
+    ASSERT_TRUE(again.result.ok) << again.result.error;
+    EXPECT_THAT(again.instructions, ElementsAre("Preparing data...", "Verifying roms...", "Building database...",
+                                                "Updating data...", "Done!"));
+    ASSERT_EQ(again.contents.size(), 1u);
+    EXPECT_THAT(again.contents[0], ElementsAre("M.A.M.E. build : 0.251 (Debian 0.251+dfsg.1-1) ",
+                                               "Scanning " + (front / "roms").string() + "/pacman.zip",
+                                               "Roms found     : 1", "Roms checked : 1"));
+    EXPECT_EQ(again.result.versionText, "M.A.M.E. build : 0.251 (Debian 0.251+dfsg.1-1) ");
+    EXPECT_EQ(settings.readText("kestruneui", "roms"), "1/1");
+    ASSERT_EQ(database.size(), 1u);
+    EXPECT_THAT(database[0], ::testing::EndsWith("|pacman|0"));
+}
+
+TEST(RomInitialisation, MissingListOrUnreadableRomFoldersChangeNothing)
+{
+    test::TempDir front;
+    SettingsStore settings(front / "ini" / "kestrune.ini");
+    DatabaseList database = {"0|kept"};
+    InitialisationRequest request;
+    request.frontDir = front.path();
+    request.flow = InitFlow::Reinitialise;
+    request.machineList = front / "roms.dat";
+    InitialisationResult result = RunRomInitialisation(request, settings, database, {});
+    EXPECT_FALSE(result.ok);
+    EXPECT_THAT(result.error, ::testing::HasSubstr("no machine list"));
+
+    test::writeFile(front / "roms.dat", kList); // but no mame.ini to say where the ROMs are
+    result = RunRomInitialisation(request, settings, database, {});
+    EXPECT_FALSE(result.ok);
+    EXPECT_THAT(database, ElementsAre("0|kept"));
+    EXPECT_FALSE(fs::exists(front / "ini" / "kestrune.dat"));
+    EXPECT_TRUE(settings.sectionKeys("kestruneui").empty());
+}
+
+} // namespace
+} // namespace kestrune

@@ -1,0 +1,367 @@
+#include "core/database/gamedatabase.h"
+#include "core/settings/columnorder.h"
+#include "core/settings/settingsdefaults.h"
+#include "gui/app/application.h"
+#include "gui/app/appwindows.h"
+#include "gui/app/mainwindow.h"
+#include "gui/database/badromsdialog.h"
+#include "gui/database/initromsdialog.h"
+#include "gui/database/setupwizard.h"
+#include "gui/database/taskdialog.h"
+
+#include "tempdir.h"
+#include "zipwriter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace kestrune {
+namespace {
+
+using test::TempDir;
+using test::writeFile;
+using ::testing::HasSubstr;
+namespace fs = std::filesystem;
+
+// pong needs no files; pacman's archive holds a wrong ROM (bad); puckman is a clone living in
+// its parent's archive; the device gets no line.
+constexpr std::string_view kList = R"xml(<?xml version="1.0"?>
+<mame build="0.251 (Debian 0.251+dfsg.1-1)" debug="no" mameconfig="10">
+	<machine name="pong" sourcefile="atari/pong.cpp">
+		<description>Pong (Rev E) [TTL]</description>
+		<year>1972</year>
+		<manufacturer>Atari</manufacturer>
+		<display tag="screen" type="raster" rotate="0" width="454" height="262" refresh="60.179204" />
+		<sound channels="1"/>
+		<input players="2" coins="1"/>
+		<driver status="good" emulation="good" savestate="supported"/>
+	</machine>
+	<machine name="pacman" sourcefile="namco/pacman.cpp">
+		<description>Pac-Man (Midway)</description>
+		<rom name="pacman.6e" size="4096" crc="c1e6ab10"/>
+	</machine>
+	<machine name="puckman" sourcefile="namco/pacman.cpp" cloneof="pacman" romof="pacman">
+		<description>PuckMan (Japan set 1)</description>
+		<rom name="pacman.6e" merge="pacman.6e" size="4096" crc="c1e6ab10"/>
+	</machine>
+	<machine name="z80" sourcefile="z80.cpp" isdevice="yes" runnable="no">
+		<description>Z80</description>
+	</machine>
+</mame>
+)xml";
+
+QString qpath(const fs::path &path)
+{
+    return QString::fromStdString(path.string());
+}
+
+// A front-end folder with a stand-in emulator printing the fixed list.
+struct FrontEnd
+{
+    TempDir dir;
+    explicit FrontEnd(bool withNplayers = false)
+    {
+        writeFile(dir / "list.xml", kList);
+        writeFile(dir / "mame", "#!/bin/sh\n[ \"$1\" = -listxml ] || exit 3\nexec cat \"$(dirname \"$0\")/list.xml\"\n");
+        fs::permissions(dir / "mame", fs::perms::owner_all);
+        fs::create_directories(dir / "roms");
+        test::writeZipWithCrcs(dir / "roms" / "pacman.zip", {"deadbeef"});
+        if (withNplayers)
+            writeFile(dir / "nplayers.ini", "[NPlayers]\r\npacman=1P\r\n");
+    }
+    std::string line(std::string_view romname) const
+    {
+        DatabaseList lines;
+        LoadDatabase(DatabasePath(dir.path()), lines);
+        for (const std::string &l : lines) {
+            if (l.find("|" + std::string(romname) + "|") != std::string::npos)
+                return l;
+        }
+        return {};
+    }
+};
+
+// Runs a step each time the poller sees a modal window of the given name.
+class ModalDriver
+{
+public:
+    ModalDriver()
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            const auto it = steps.find(modal->objectName());
+            if (it != steps.end())
+                it->second(modal);
+        });
+        m_timer.start();
+        Application::setMessageHandler([this](QMessageBox::Icon, const QString &, const QString &text) { messages << text; });
+    }
+    ~ModalDriver() { Application::setMessageHandler({}); }
+
+    std::map<QString, std::function<void(QWidget *)>> steps;
+    QStringList messages;
+
+private:
+    QTimer m_timer;
+};
+
+template <typename T> T *child(QWidget *w, const char *name)
+{
+    T *found = w->findChild<T *>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+TEST(SetupWizardFlow, FirstRunBuildsTheDatabaseFromTheEmulatorsList)
+{
+    FrontEnd front(true);
+    writeFile(front.dir / "mame.ini", "rompath                   /somewhere/else\r\n");
+    ModalDriver driver;
+    QString welcome;
+    bool nextClicked = false;
+    bool badRomsShown = false;
+    QString badRomsText;
+    driver.steps[QStringLiteral("TForm5")] = [&](QWidget *wizard) {
+        if (nextClicked)
+            return;
+        nextClicked = true;
+        welcome = child<QLabel>(wizard, "memo1")->text();
+        EXPECT_FALSE(child<QPushButton>(wizard, "Button1")->isEnabled());
+        child<QCheckBox>(wizard, "showbadroms")->setChecked(true);
+        QTest::mouseClick(child<QPushButton>(wizard, "Button2"), Qt::LeftButton);
+        EXPECT_FALSE(child<QPushButton>(wizard, "exitbutton")->isEnabled());
+        EXPECT_TRUE(child<QLabel>(wizard, "vordering2")->isVisible());
+    };
+    driver.steps[QStringLiteral("TForm9")] = [&](QWidget *dialog) {
+        badRomsShown = true;
+        badRomsText = dialog->findChild<QPlainTextEdit *>()->toPlainText();
+        dialog->close();
+    };
+
+    AppWindows windows(qpath(front.dir.path()));
+    windows.createAll();
+    windows.showMain();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windows.main->activationDone(); }, 20000));
+
+    EXPECT_EQ(welcome, "A valid mamefile MAME was found.\n\n\n\n\nOptional files:\n\n"
+                       "History.dat : Not found\nMameinfo.dat : Not found\nCatver.ini : Not found\nNplayers.ini : Found\n");
+    EXPECT_TRUE(badRomsShown);
+    EXPECT_THAT(badRomsText.toStdString(), HasSubstr("pacman.zip"));
+    EXPECT_THAT(front.line("pong"), ::testing::StartsWith("0|Pong (Rev E) [TTL]|Atari||1972||Mono|Raster|454x262|"));
+    EXPECT_THAT(front.line("pong"), ::testing::EndsWith("||atari/pong.cpp||0|00:00:00||pong|0")); // nplayers.ini lacks it
+    EXPECT_THAT(front.line("pacman"), ::testing::EndsWith("|1P|0|00:00:00||pacman|3"));
+    EXPECT_TRUE(front.line("z80").empty());
+    EXPECT_EQ(windows.main->database().size(), 3u);
+    EXPECT_FALSE(fs::exists(front.dir / "roms.dat"));
+    // The first run writes the emulator's options afresh; the user's own file is kept aside.
+    EXPECT_EQ(test::readFile(front.dir / "mame.ini.bak"), "rompath                   /somewhere/else\r\n");
+
+    SettingsStore &settings = windows.main->settings();
+    EXPECT_THAT(settings.readText(kUiSection, "mameversion"), HasSubstr("M.A.M.E. build : 0.251 (Debian 0.251+dfsg.1-1) - Rom Scan Date: "));
+    EXPECT_EQ(settings.readText(kUiSection, "roms"), "1/3");
+    ColumnLayout layout = DefaultColumnLayout();
+    ReadColumnOrder(settings.readText(kUiSection, "colorder"), layout);
+    EXPECT_EQ(layout.widths[3], 0);   // Category hidden without catver.ini
+    EXPECT_EQ(layout.widths[13], 100); // Players shown with nplayers.ini
+    windows.main->close();
+}
+
+TEST(SetupWizardFlow, ChooseRefusesOtherFoldersAndMame32AndCancelCloses)
+{
+    FrontEnd front;
+    fs::remove(front.dir / "mame");
+    TempDir elsewhere;
+    writeFile(elsewhere / "mame", "#!/bin/sh\n");
+    writeFile(front.dir / "MAME32.EXE", "");
+    QStringList answers = {qpath(elsewhere / "mame"), qpath(front.dir / "MAME32.EXE"), QString()};
+    ModalDriver driver;
+    QString noEmulatorText;
+    bool nextWasDisabled = false;
+    int choices = 0;
+    driver.steps[QStringLiteral("TForm5")] = [&](QWidget *wizard) {
+        auto *wizardWindow = static_cast<SetupWizard *>(wizard);
+        if (choices == 0) {
+            noEmulatorText = child<QLabel>(wizard, "memo1")->text();
+            nextWasDisabled = !child<QPushButton>(wizard, "Button2")->isEnabled();
+            wizardWindow->setFileChooser([&](QWidget *, const QString &) { return answers.takeFirst(); });
+        }
+        if (choices++ < 3)
+            QTest::mouseClick(child<QPushButton>(wizard, "Button1"), Qt::LeftButton);
+    };
+    AppWindows windows(qpath(front.dir.path()));
+    windows.createAll();
+    windows.showMain();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windows.main->activationDone(); }, 10000));
+    EXPECT_EQ(noEmulatorText, "No known Mame executable was found in the root folder.\n\nYou have to choose a valid Mame "
+                              "binary manually.\n\nNote: Kestrune does not support Mame32 binaries!\n");
+    EXPECT_TRUE(nextWasDisabled);
+    EXPECT_EQ(driver.messages, QStringList({"The mame file must be in the same folder as Kestrune !",
+                                            "Kestrune does not support Mame32 binaries"}));
+    EXPECT_TRUE(windows.main->emulatorFile().isEmpty());
+    EXPECT_TRUE(front.line("pong").empty());
+    windows.main->close();
+}
+
+TEST(SetupWizardFlow, AChosenEmulatorInTheFolderIsTakenAndAFailedStartGivesTheButtonsBack)
+{
+    FrontEnd front;
+    fs::rename(front.dir / "mame", front.dir / "mybuild");
+    writeFile(front.dir / "history.dat", "");
+    ModalDriver driver;
+    QString chosenText;
+    bool nextEnabled = false;
+    bool buttonsBack = false;
+    int step = 0;
+    driver.steps[QStringLiteral("TForm5")] = [&](QWidget *wizard) {
+        auto *wizardWindow = static_cast<SetupWizard *>(wizard);
+        if (step == 0) {
+            ++step;
+            wizardWindow->setFileChooser([&](QWidget *, const QString &) { return qpath(front.dir / "mybuild"); });
+            QTest::mouseClick(child<QPushButton>(wizard, "Button1"), Qt::LeftButton);
+            chosenText = child<QLabel>(wizard, "memo1")->text();
+            nextEnabled = child<QPushButton>(wizard, "Button2")->isEnabled();
+            // The emulator cannot be started: its interpreter does not exist.
+            writeFile(front.dir / "mybuild", "#!/nonexistent/interpreter\n");
+            fs::permissions(front.dir / "mybuild", fs::perms::owner_all);
+            QTest::mouseClick(child<QPushButton>(wizard, "Button2"), Qt::LeftButton);
+        } else if (step == 1 && !driver.messages.isEmpty()) {
+            ++step;
+            buttonsBack = child<QPushButton>(wizard, "Button2")->isEnabled()
+                && child<QPushButton>(wizard, "exitbutton")->isEnabled();
+            QTest::mouseClick(child<QPushButton>(wizard, "exitbutton"), Qt::LeftButton);
+        }
+    };
+    AppWindows windows(qpath(front.dir.path()));
+    windows.createAll();
+    windows.showMain();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windows.main->activationDone(); }, 10000));
+    EXPECT_EQ(chosenText, "\nYou have selected MYBUILD as a valid mame binary.\nThe next step will search for valid Roms.\n\n"
+                          "Optional files:\n\nHistory.dat : Found\nMameinfo.dat : Not found\nCatver.ini : Not found\n"
+                          "Nplayers.ini : Not found\n");
+    EXPECT_TRUE(nextEnabled);
+    EXPECT_TRUE(buttonsBack);
+    ASSERT_FALSE(driver.messages.isEmpty());
+    EXPECT_THAT(driver.messages.first().toStdString(), HasSubstr("The game database was not changed."));
+    EXPECT_EQ(windows.main->settings().readText(kUiSection, "mamefile"), "mybuild");
+    EXPECT_EQ(windows.main->emulatorFile(), "mybuild");
+    EXPECT_FALSE(fs::exists(front.dir / "roms.dat"));
+    EXPECT_TRUE(front.line("pong").empty());
+    windows.main->close();
+}
+
+// A folder that has been through a first run: settings, mame.ini and a database with a played game.
+void prepareInitialised(FrontEnd &front, const std::string &extraUi = {})
+{
+    writeFile(front.dir / "ini" / "kestrune.ini",
+              "[kestruneui]\r\nmamefile=mame\r\nfrontdir=" + front.dir.path().string() + "/\r\n" + extraUi
+                  + "\r\n[favorites]\r\ncount=1\r\npong=1\r\n");
+    writeFile(front.dir / "mame.ini", "rompath                   roms\r\n");
+    writeFile(front.dir / "ini" / "kestrune.dat",
+              "1|My Pong|Atari||1972||Mono|||||||||||||pong.cpp|2|5|00:10:00||pong|2\r\n"
+              "1|Gone|X||1990||||||||||||||x.c||0|00:00:00||gone|2\r\n");
+}
+
+TEST(InitializeRomsFlow, RebuildsKeepingCountersAndShowsProgressInTheTaskDialog)
+{
+    FrontEnd front;
+    prepareInitialised(front, "keepfav=1\r\n");
+    ModalDriver driver;
+    QString doneInstruction, doneContent;
+    bool okPressed = false;
+    bool badShown = false;
+    driver.steps[QStringLiteral("scannen")] = [&](QWidget *box) {
+        auto *dialog = static_cast<TaskDialog *>(box);
+        if (okPressed || !child<QPushButton>(box, "ok")->isEnabled())
+            return;
+        okPressed = true;
+        doneInstruction = dialog->instruction();
+        doneContent = dialog->content();
+        child<QCheckBox>(box, "verification")->setChecked(true);
+        QTest::mouseClick(child<QPushButton>(box, "ok"), Qt::LeftButton);
+    };
+    driver.steps[QStringLiteral("TForm9")] = [&](QWidget *dialog) {
+        badShown = true;
+        dialog->close();
+    };
+    AppWindows windows(qpath(front.dir.path()));
+    windows.createAll();
+    windows.showMain();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windows.main->activationDone(); }, 10000));
+    windows.main->searchtag->setText(QStringLiteral("pac"));
+    QSignalSpy rebuilt(windows.initRoms, &InitRomsDialog::databaseRebuilt);
+    QSignalSpy closed(windows.initRoms, &InitRomsDialog::progressClosed);
+
+    windows.main->actInitializeRoms->trigger();
+    EXPECT_TRUE(driver.messages.isEmpty()) << driver.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(okPressed);
+    EXPECT_TRUE(badShown);
+    EXPECT_EQ(doneInstruction, "Done!");
+    EXPECT_EQ(rebuilt.count(), 1);
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_EQ(doneContent, " \n \n \n ");
+    EXPECT_EQ(windows.main->statusPanel(1)->text(), "Roms: 1/3");
+    EXPECT_EQ(windows.main->statusPanel(4)->text(), "M.A.M.E. build : 0.251 (Debian 0.251+dfsg.1-1) ");
+    EXPECT_TRUE(windows.main->searchtag->text().isEmpty());
+    // The played game keeps its line and flag, with the new status; the database is on disk.
+    EXPECT_EQ(front.line("pong"), "1|My Pong|Atari||1972||Mono|||||||||||||pong.cpp|2|5|00:10:00||pong|0");
+    EXPECT_TRUE(front.line("gone").empty());
+    EXPECT_EQ(windows.main->database().size(), 3u);
+    // keepfav=1: the favourites are gone
+    EXPECT_FALSE(windows.main->settings().keyExists("favorites", "pong"));
+    EXPECT_EQ(windows.main->favoritesCount(), 0);
+    EXPECT_FALSE(windows.main->actShowFavorites->isEnabled());
+    windows.main->close();
+}
+
+TEST(InitializeRomsFlow, WithoutAnEmulatorOrWhenItCannotStartNothingChanges)
+{
+    FrontEnd front;
+    prepareInitialised(front);
+    const std::string before = test::readFile(front.dir / "ini" / "kestrune.dat");
+    // An emulator whose interpreter does not exist: the start fails.
+    writeFile(front.dir / "mame", "#!/nonexistent/interpreter\n");
+    fs::permissions(front.dir / "mame", fs::perms::owner_all);
+    ModalDriver driver;
+    QString failInstruction;
+    driver.steps[QStringLiteral("scannen")] = [&](QWidget *box) {
+        if (!child<QPushButton>(box, "ok")->isEnabled())
+            return;
+        failInstruction = static_cast<TaskDialog *>(box)->instruction();
+        QTest::mouseClick(child<QPushButton>(box, "ok"), Qt::LeftButton);
+    };
+    AppWindows windows(qpath(front.dir.path()));
+    windows.createAll();
+    windows.showMain();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windows.main->activationDone(); }, 10000));
+    windows.main->actInitializeRoms->trigger();
+    EXPECT_EQ(failInstruction, "The emulator's machine list could not be read.");
+    EXPECT_EQ(test::readFile(front.dir / "ini" / "kestrune.dat"), before);
+    EXPECT_EQ(windows.main->database().size(), 2u);
+
+    windows.main->setEmulatorFile(QString());
+    failInstruction.clear();
+    windows.main->actInitializeRoms->trigger();
+    EXPECT_TRUE(failInstruction.isEmpty()); // the box never opened
+    EXPECT_EQ(driver.messages.last(), "\nNo Mame binary selected !");
+    windows.main->close();
+}
+
+} // namespace
+} // namespace kestrune
