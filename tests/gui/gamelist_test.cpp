@@ -4,6 +4,7 @@
 #include "gui/app/appwindows.h"
 #include "gui/app/imageset.h"
 #include "gui/app/mainwindow.h"
+#include "gui/database/initromsdialog.h"
 #include "gui/gamelist/customizecolumnsdialog.h"
 #include "gui/gamelist/customizetoolbardialog.h"
 #include "gui/gamelist/gamelistcontroller.h"
@@ -649,6 +650,31 @@ TEST(GameListSettings, StateIsWrittenAtCloseAndASearchRunsAgainAtStart)
         EXPECT_EQ(again.main().searchtag->text(), QStringLiteral("g1"));
         EXPECT_TRUE(again.list().showFilteredGames()->isChecked());
     }
+}
+
+TEST(GameListSettings, AfterInitializeRomsTheListShowsTheNewDatabase)
+{
+    GameListHarness h({lineOf({.rom = "simpsons", .description = "The Simpsons"}), lineOf({.rom = "gone", .status = "2"})},
+                      [](SettingsStore &s) { s.writeText("kestruneui", "list", "0"); s.writeText("kestruneui", "showbadroms", "1"); });
+    h.start();
+    MainWindow &w = h.main();
+    h.list().setQuickSearch(false);
+    QTest::keyClicks(w.searchtag, "si");
+    QTest::keyClick(w.searchtag, Qt::Key_Return);
+    ASSERT_TRUE(h.list().showFilteredGames()->isChecked());
+    w.database().push_back(lineOf({.rom = "mummy", .description = "The Mummy"}));
+    w.actNoThePrefix->setChecked(true);
+    emit h.windows->initRoms->databaseRebuilt(true, false);
+    emit h.windows->initRoms->reapplyThePrefix();
+    EXPECT_TRUE(w.searchtag->text().isEmpty());
+    EXPECT_TRUE(w.actShowAvailableGames->isChecked());
+    EXPECT_FALSE(h.list().showFilteredGames()->isChecked());
+    EXPECT_EQ(h.roms(), (Roms{"simpsons", "mummy"}));
+    EXPECT_EQ(h.table()->model()->index(1, 0).data().toString(), QStringLiteral("Mummy,The"));
+    EXPECT_EQ(h.list().selectedRow(), 0);
+    QHeaderView *header = h.table()->horizontalHeader();
+    EXPECT_EQ(header->sectionSize(3), 150); // Category with catver.ini
+    EXPECT_TRUE(header->isSectionHidden(13)); // Players without nplayers.ini
 }
 
 TEST(GameListSettings, StoredFilterEntryAppliesToTheFirstList)

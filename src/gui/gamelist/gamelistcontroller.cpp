@@ -10,6 +10,7 @@
 #include "gui/app/imageset.h"
 #include "gui/app/mainwindow.h"
 #include "gui/app/textcodec.h"
+#include "gui/database/initromsdialog.h"
 #include "gui/gamelist/customizecolumnsdialog.h"
 #include "gui/gamelist/customizetoolbardialog.h"
 
@@ -425,9 +426,8 @@ void GameListController::normalRebuild()
 {
     rebuildInto([this] { m_listed.rebuild(m_window->database(), m_filter, m_window->settings()); });
     m_window->statusPanel(0)->setText(tr("Listed : ") + QString::number(m_listed.count()));
-    const std::string version = ui(m_window->settings(), "mameversion");
-    if (!version.empty())
-        m_window->statusPanel(4)->setText(decodeText(version));
+    if (!m_versionText.isEmpty())
+        m_window->statusPanel(4)->setText(m_versionText);
 }
 
 void GameListController::setFavouriteEntries(bool addEnabled)
@@ -737,9 +737,44 @@ void GameListController::openCustomizeToolbar()
 
 // --- start and close -----------------------------------------------------------------------------
 
+void GameListController::databaseRebuilt(bool categoryFilePresent, bool playersFilePresent)
+{
+    QHeaderView *header = m_table->horizontalHeader();
+    const std::pair<int, bool> columns[] = {{static_cast<int>(GameColumn::Category), categoryFilePresent},
+                                            {static_cast<int>(GameColumn::Players), playersFilePresent}};
+    for (const auto &[column, present] : columns) {
+        header->setSectionHidden(column, !present);
+        if (present)
+            header->resizeSection(column, column == static_cast<int>(GameColumn::Category) ? 150 : 100);
+    }
+    updateFavouriteModeEnabling();
+    m_versionText = m_window->statusPanel(4)->text();
+    // The new database shows as the available games, from the top.
+    m_window->searchtag->clear();
+    m_ticked.reset();
+    setListMode(ListMode::Available);
+    syncListModeTicks();
+    selectRow(0);
+    emit refreshPanesRequested();
+}
+
 void GameListController::applySettings()
 {
     SettingsStore &s = m_window->settings();
+    m_versionText = m_window->statusPanel(4)->text();
+
+    if (InitRomsDialog *initRoms = m_window->windows() ? m_window->windows()->initRoms : nullptr;
+        initRoms && !m_initRomsConnected) {
+        m_initRomsConnected = true;
+        connect(initRoms, &InitRomsDialog::databaseRebuilt, this, &GameListController::databaseRebuilt);
+        // The new lines hold the names as the emulator gives them: the articles move again.
+        connect(initRoms, &InitRomsDialog::reapplyThePrefix, this, [this] {
+            const std::string remembered = rememberSelectedGame();
+            MoveArticles(m_window->database());
+            normalRebuild();
+            reselectGame(remembered);
+        });
+    }
 
     // Column order, then the widths; Category and Version Added only with catver.ini.
     ColumnLayout layout = DefaultColumnLayout();

@@ -101,6 +101,9 @@ public:
     void applyToolbarBoxes(const ToolbarBoxes &boxes);
     int searchBoxLeft() const { return m_searchBoxLeft; }
 
+    // After Initialize Roms rebuilt the database list.
+    void databaseRebuilt(bool categoryFilePresent, bool playersFilePresent);
+
     // Start and close steps.
     void applySettings();
     void buildAtActivation();
@@ -160,6 +163,10 @@ private:
     // The list mode whose entries are ticked; none while a search result is shown.
     std::optional<ListMode> m_ticked = ListMode::Available;
     int m_filterIndex = 0;
+    bool m_initRomsConnected = false;
+    // The emulator's version text of the status bar: the stored one from the start, the short
+    // form after a ROM re-initialisation.
+    QString m_versionText;
     bool m_quickSearch = true;
     int m_searchBoxLeft = 0;
     QString m_typed;
