@@ -92,6 +92,15 @@ TEST(RomInitialisation, MissingListOrUnreadableRomFoldersChangeNothing)
     EXPECT_FALSE(result.ok);
     EXPECT_THAT(result.error, ::testing::HasSubstr("no machine list"));
 
+    // A run that stopped half way: the list lacks its closing tag, even with mame.ini in place.
+    test::writeFile(front / "mame.ini", "rompath                 \"roms\"\r\n");
+    test::writeFile(front / "roms.dat", std::string(kList.substr(0, kList.find("</machine>"))));
+    result = RunRomInitialisation(request, settings, database, {});
+    EXPECT_FALSE(result.ok);
+    EXPECT_THAT(result.error, ::testing::HasSubstr("incomplete"));
+    EXPECT_THAT(database, ElementsAre("0|kept"));
+    fs::remove(front / "mame.ini");
+
     test::writeFile(front / "roms.dat", kList); // but no mame.ini to say where the ROMs are
     result = RunRomInitialisation(request, settings, database, {});
     EXPECT_FALSE(result.ok);

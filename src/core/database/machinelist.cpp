@@ -1,6 +1,7 @@
 #include "core/database/machinelist.h"
 
 #include "core/database/listline.h"
+#include "core/text/textutil.h"
 
 #include <cstdio>
 #include <cstring>
@@ -150,6 +151,17 @@ bool MachineList::save(const std::filesystem::path &path, std::string *error) co
     if (!ok && error)
         *error = "Cannot write " + path.string();
     return ok;
+}
+
+bool MachineList::endsWithRootClose() const
+{
+    for (auto it = m_lines.rbegin(); it != m_lines.rend(); ++it) {
+        const std::string_view line = trimBlanks(*it);
+        if (line.empty())
+            continue;
+        return line.starts_with("</mame") || line.starts_with("</mess");
+    }
+    return false;
 }
 
 } // namespace kestrune

@@ -26,6 +26,8 @@ public:
     void assign(std::string text);
 
     const std::vector<std::string_view> &lines() const { return m_lines; }
+    // Whether the list ends with the root element's closing tag, as a run that finished writes.
+    bool endsWithRootClose() const;
 
     // Writes the cleaned lines, each followed by CR LF.
     bool save(const std::filesystem::path &path, std::string *error = nullptr) const;

@@ -46,6 +46,13 @@ InitialisationResult RunRomInitialisation(const InitialisationRequest &request, 
     }
     if (!list.load(request.machineList, &result.error))
         return result;
+    // An emulator that crashed or was killed half way leaves a list without its closing tag;
+    // building from it would drop every game it did not get to, counters and all.
+    if (!list.endsWithRootClose()) {
+        result.error = "The emulator's machine list is incomplete (" + request.machineList.string()
+            + "). The game database was not changed.";
+        return result;
+    }
     // The wizard leaves the cleaned list behind in case the run stops half way.
     if (wizard && request.deleteMachineList)
         list.save(request.machineList);
