@@ -677,6 +677,27 @@ TEST(GameListSettings, AfterInitializeRomsTheListShowsTheNewDatabase)
     EXPECT_TRUE(header->isSectionHidden(13)); // Players without nplayers.ini
 }
 
+TEST(GameListFilters, EntriesReselectTheGameExceptSegaXYBoards)
+{
+    GameListHarness h({lineOf({.rom = "a", .driver = "segaxbd.c"}), lineOf({.rom = "b", .driver = "namcos1.c"}),
+                       lineOf({.rom = "c", .driver = "segaybd.c"}), lineOf({.rom = "d", .driver = "namcos1.c"})});
+    h.start();
+    QMenu *filters = h.list().filterMenu();
+    h.select("d");
+    filters->actions().at(25)->trigger(); // Namco System 1
+    EXPECT_EQ(h.roms(), (Roms{"b", "d"}));
+    EXPECT_EQ(h.selectedRom(), "d");
+    QSignalSpy rebuilt(h.table()->model(), &QAbstractItemModel::modelReset);
+    filters->actions().at(25)->trigger(); // already ticked: nothing happens
+    EXPECT_EQ(rebuilt.count(), 0);
+    filters->actions().at(17)->trigger(); // Sega X/Y Boards keeps the row, not the game
+    EXPECT_EQ(h.roms(), (Roms{"a", "c"}));
+    EXPECT_EQ(h.selectedRom(), "c");
+    EXPECT_EQ(h.list().filterEntryIndex(), 17);
+    filters->actions().at(0)->trigger();
+    EXPECT_EQ(h.selectedRom(), "c");
+}
+
 TEST(GameListSettings, StoredFilterEntryAppliesToTheFirstList)
 {
     const std::vector<std::string> lines = manyGames(400);

@@ -544,6 +544,8 @@ void GameListController::chooseFilterEntry(int index)
         return;
     }
     const std::string remembered = entry->keepsSelection ? rememberSelectedGame() : std::string();
+    // "Sega X/Y Boards" does not look for the game again: the list keeps its selected row.
+    const int keptRow = selectedRow();
     resetIcons();
     ApplyFilterEntry(m_filter, *entry);
     normalRebuild();
@@ -553,6 +555,8 @@ void GameListController::chooseFilterEntry(int index)
     m_filterIndex = index;
     if (entry->keepsSelection)
         reselectGame(remembered);
+    else
+        selectRow(keptRow);
 }
 
 void GameListController::chooseSearchField(int field)
