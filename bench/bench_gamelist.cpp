@@ -68,13 +68,15 @@ void BM_FilteredRebuild(benchmark::State &state)
 }
 BENCHMARK(BM_FilteredRebuild)->Unit(benchmark::kMillisecond);
 
-// Every test of the rebuild switched on that every line must pass: the line is cut to its end.
+// Every test of the rebuild switched on: each line is cut to its set name and status, and the
+// favourites test looks every set name up in the settings store.
 void BM_NormalRebuildAllTests(benchmark::State &state)
 {
     const DatabaseList &lines = database();
     SettingsStore store("/nonexistent/kestrune.ini");
-    for (const auto &line : lines)
-        store.writeText("favorites", SplitGameLine(line)[static_cast<int>(LineField::RomName)], "1");
+    // A favourites section as big as the 8-bit count lets it be, spread over the list.
+    for (std::size_t i = 0; i < lines.size(); i += lines.size() / 250)
+        store.writeText("favorites", SplitGameLine(lines[i])[static_cast<int>(LineField::RomName)], "1");
     FilterState filter;
     filter.favouritesOnly = true;
     filter.clones = false;
