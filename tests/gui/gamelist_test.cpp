@@ -597,12 +597,16 @@ TEST(GameListCustomize, ToolbarDialogSeparatorsAndDefaultThenCancel)
     EXPECT_TRUE(w.toolbarSeparators[0]->isVisible());
     EXPECT_EQ(h.list().searchBoxLeft(), 18 + 6 * 39 + 2 * 52 + 3 * 8 + 8);
 
-    whenModal([](QWidget *modal) {
+    bool opened = false;
+    whenModal([&opened](QWidget *modal) {
         auto *dialog = static_cast<CustomizeToolbarDialog *>(modal);
+        opened = true;
         dialog->defaultButton->click();
         dialog->cancelButton->click();
     });
-    w.actCustomizeToolbar->trigger();
+    // A right mouse press on the tool bar opens the dialog too.
+    QTest::mousePress(w.ToolBar1, Qt::RightButton, {}, QPoint(w.ToolBar1->width() - 2, 2));
+    EXPECT_TRUE(opened);
     EXPECT_FALSE(w.toolbarElements[1]->isVisible()); // Cancel applied nothing
     EXPECT_EQ(ToolbarSetting(h.windows->customizeToolbar->boxes()), "1111111111111");
     h.close();
