@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QListView>
 #include <QPixmap>
 #include <QTableView>
 
@@ -164,6 +165,35 @@ void BM_PaintFirstScreen(benchmark::State &state)
         view.render(&target);
 }
 BENCHMARK(BM_PaintFirstScreen)->Unit(benchmark::kMillisecond);
+
+// The list style after a rebuild: the view lays out every row again (uniform sizes), then
+// paints the first screen.
+void BM_RebuildAndPaintListStyle(benchmark::State &state)
+{
+    const DatabaseList &lines = database();
+    SettingsStore store("/nonexistent/kestrune.ini");
+    ListedGames listed;
+    ArtworkArchives artwork;
+    GameIcons icons(artwork, [] { return QString(); });
+    GameListModel model(listed, icons);
+    model.setStyle(GameListModel::List);
+    QListView view;
+    view.setModel(&model);
+    view.setUniformItemSizes(true);
+    view.setLayoutMode(QListView::Batched);
+    view.setBatchSize(500);
+    view.setFlow(QListView::TopToBottom);
+    view.setWrapping(true);
+    view.resize(485, 700);
+    QPixmap target(view.size());
+    for (auto _ : state) {
+        model.beginRebuild();
+        listed.rebuild(lines, FilterState{}, store);
+        model.endRebuild();
+        view.render(&target);
+    }
+}
+BENCHMARK(BM_RebuildAndPaintListStyle)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace kestrune
