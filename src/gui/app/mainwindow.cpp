@@ -11,7 +11,9 @@
 #include "gui/database/setupwizard.h"
 #include "gui/emulator/launchcontroller.h"
 #include "gui/emulator/processrunner.h"
+#include "gui/gamelist/gamelistcontroller.h"
 #include "gui/options/emulatorinicontroller.h"
+
 
 #include <QActionGroup>
 #include <QApplication>
@@ -96,6 +98,10 @@ MainWindow::MainWindow(AppWindows *windows, const QString &frontDir, QWidget *pa
 
     m_emulatorIni = new EmulatorIniController(this);
     m_launch = new LaunchController(this, m_emulatorIni);
+    m_gameList = new GameListController(this);
+    // The start commands take the record of the row the list has selected.
+    setSelectedGameProvider([this] { return m_gameList->selectedGame(); });
+    connect(m_gameList, &GameListController::selectedRowChanged, this, &MainWindow::notifySelectionChanged);
 }
 
 MainWindow::~MainWindow() = default;

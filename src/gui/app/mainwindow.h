@@ -31,6 +31,7 @@ namespace kestrune {
 
 class AppWindows;
 class EmulatorIniController;
+class GameListController;
 class LaunchController;
 class ProcessRunner;
 
@@ -104,6 +105,9 @@ public:
     // Where the game list puts its views (left of the splitter).
     QWidget *gameviewArea() const { return m_gameviewArea; }
     QSplitter *splitter() const { return m_splitter; }
+
+    // The game list: its views, filters, search, sort and favourites.
+    GameListController *gameList() const { return m_gameList; }
 
     // Saves the database list now; false with the reason shown when it fails.
     bool saveDatabaseNow();
@@ -243,6 +247,7 @@ private:
     EmulatorIniController *m_emulatorIni = nullptr;
     LaunchController *m_launch = nullptr;
     SelectedGameProvider m_selectedGame;
+    GameListController *m_gameList = nullptr;
 
     QWidget *m_gameviewArea = nullptr;
     QSplitter *m_splitter = nullptr;

@@ -1,0 +1,211 @@
+// The list is rebuilt on every keystroke in the search box, so the rebuilds must stay within one
+// frame on a database of the current emulator's size.
+#include "support/generateddatabase.h"
+
+#include "core/gamelist/filterentry.h"
+#include "core/gamelist/gamesorter.h"
+#include "core/gamelist/listedgames.h"
+#include "core/settings/settingsstore.h"
+
+#include "core/media/artworkarchives.h"
+#include "gui/gamelist/gameicons.h"
+#include "gui/gamelist/gamelistmodel.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QListView>
+#include <QPixmap>
+#include <QTableView>
+
+#include <benchmark/benchmark.h>
+
+namespace kestrune {
+namespace {
+
+constexpr int kLines = 40000;
+
+const DatabaseList &database()
+{
+    static const DatabaseList lines = bench::GenerateDatabase(kLines);
+    return lines;
+}
+
+void BM_NormalRebuild(benchmark::State &state)
+{
+    const DatabaseList &lines = database();
+    SettingsStore store("/nonexistent/kestrune.ini");
+    FilterState filter;
+    filter.noGoodDump = true;
+    ListedGames listed;
+    listed.rebuild(lines, filter, store); // the first rebuild allocates the records
+    for (auto _ : state)
+        benchmark::DoNotOptimize(listed.rebuild(lines, filter, store));
+    state.counters["listed"] = listed.count();
+}
+BENCHMARK(BM_NormalRebuild)->Unit(benchmark::kMillisecond);
+
+void BM_NormalRebuildFirst(benchmark::State &state)
+{
+    const DatabaseList &lines = database();
+    SettingsStore store("/nonexistent/kestrune.ini");
+    FilterState filter;
+    for (auto _ : state) {
+        ListedGames listed;
+        benchmark::DoNotOptimize(listed.rebuild(lines, filter, store));
+    }
+}
+BENCHMARK(BM_NormalRebuildFirst)->Unit(benchmark::kMillisecond);
+
+void BM_FilteredRebuild(benchmark::State &state)
+{
+    const DatabaseList &lines = database();
+    SettingsStore store("/nonexistent/kestrune.ini");
+    FilterState filter;
+    ApplyFilterEntry(filter, *FilterEntryAt(25)); // Namco System 1
+    ListedGames listed;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(listed.rebuild(lines, filter, store));
+    state.counters["listed"] = listed.count();
+}
+BENCHMARK(BM_FilteredRebuild)->Unit(benchmark::kMillisecond);
+
+// Every test of the rebuild switched on: each line is cut to its set name and status, and the
+// favourites test looks every set name up in the settings store.
+void BM_NormalRebuildAllTests(benchmark::State &state)
+{
+    const DatabaseList &lines = database();
+    SettingsStore store("/nonexistent/kestrune.ini");
+    // A favourites section as big as the 8-bit count lets it be, spread over the list.
+    for (std::size_t i = 0; i < lines.size(); i += lines.size() / 250)
+        store.writeText("favorites", SplitGameLine(lines[i])[static_cast<int>(LineField::RomName)], "1");
+    FilterState filter;
+    filter.favouritesOnly = true;
+    filter.clones = false;
+    ListedGames listed;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(listed.rebuild(lines, filter, store));
+    state.counters["listed"] = listed.count();
+}
+BENCHMARK(BM_NormalRebuildAllTests)->Unit(benchmark::kMillisecond);
+
+void BM_TwoCharacterSearch(benchmark::State &state)
+{
+    const DatabaseList &lines = database();
+    SettingsStore store("/nonexistent/kestrune.ini");
+    FilterState filter;
+    ListedGames listed;
+    listed.rebuild(lines, filter, store);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(listed.search(lines, filter, store, "dr"));
+    state.counters["listed"] = listed.count();
+}
+BENCHMARK(BM_TwoCharacterSearch)->Unit(benchmark::kMillisecond);
+
+void BM_ColumnSort(benchmark::State &state)
+{
+    DatabaseList lines = database();
+    GameSorter sorter;
+    int column = 0;
+    for (auto _ : state) {
+        // Alternating columns sorts a freshly ordered list every time.
+        sorter.columnClick(lines, column, true);
+        column = column == 0 ? 2 : 0;
+    }
+}
+BENCHMARK(BM_ColumnSort)->Unit(benchmark::kMillisecond);
+
+// What the user waits for after a keystroke: the rebuild, the model reset and the first screen
+// of rows painted by the details view (icons resolved on first paint, 19 columns).
+void BM_RebuildAndPaintFirstScreen(benchmark::State &state)
+{
+    const DatabaseList &lines = database();
+    SettingsStore store("/nonexistent/kestrune.ini");
+    FilterState filter;
+    ListedGames listed;
+    ArtworkArchives artwork;
+    GameIcons icons(artwork, [] { return QString(); });
+    GameListModel model(listed, icons);
+    QTableView view;
+    view.setModel(&model);
+    view.verticalHeader()->hide();
+    view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view.verticalHeader()->setDefaultSectionSize(view.fontMetrics().height() + 4);
+    view.resize(485, 700); // the default list width and a typical height
+    QPixmap target(view.size());
+    for (auto _ : state) {
+        model.beginRebuild();
+        listed.rebuild(lines, filter, store);
+        model.endRebuild();
+        view.render(&target);
+    }
+    state.counters["listed"] = listed.count();
+}
+BENCHMARK(BM_RebuildAndPaintFirstScreen)->Unit(benchmark::kMillisecond);
+
+// Painting alone, rows already resolved (scrolling back over seen rows).
+void BM_PaintFirstScreen(benchmark::State &state)
+{
+    const DatabaseList &lines = database();
+    SettingsStore store("/nonexistent/kestrune.ini");
+    ListedGames listed;
+    ArtworkArchives artwork;
+    GameIcons icons(artwork, [] { return QString(); });
+    GameListModel model(listed, icons);
+    model.beginRebuild();
+    listed.rebuild(lines, FilterState{}, store);
+    model.endRebuild();
+    QTableView view;
+    view.setModel(&model);
+    view.verticalHeader()->hide();
+    view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view.verticalHeader()->setDefaultSectionSize(view.fontMetrics().height() + 4);
+    view.resize(485, 700); // the default list width and a typical height
+    QPixmap target(view.size());
+    for (auto _ : state)
+        view.render(&target);
+}
+BENCHMARK(BM_PaintFirstScreen)->Unit(benchmark::kMillisecond);
+
+// The list style after a rebuild: the view lays out every row again (uniform sizes), then
+// paints the first screen.
+void BM_RebuildAndPaintListStyle(benchmark::State &state)
+{
+    const DatabaseList &lines = database();
+    SettingsStore store("/nonexistent/kestrune.ini");
+    ListedGames listed;
+    ArtworkArchives artwork;
+    GameIcons icons(artwork, [] { return QString(); });
+    GameListModel model(listed, icons);
+    model.setStyle(GameListModel::List);
+    QListView view;
+    view.setModel(&model);
+    view.setUniformItemSizes(true);
+    view.setLayoutMode(QListView::Batched);
+    view.setBatchSize(500);
+    view.setFlow(QListView::TopToBottom);
+    view.setWrapping(true);
+    view.resize(485, 700);
+    QPixmap target(view.size());
+    for (auto _ : state) {
+        model.beginRebuild();
+        listed.rebuild(lines, FilterState{}, store);
+        model.endRebuild();
+        view.render(&target);
+    }
+}
+BENCHMARK(BM_RebuildAndPaintListStyle)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace kestrune
+
+int main(int argc, char **argv)
+{
+    // The painting benchmarks need an application; they run without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+namespace kestrune {
+
+// What the list rebuilds test every database line against. Held by the main window for the
+// whole run; the list modes, the filter menu, the preferences and the search change it.
+struct FilterState
+{
+    bool includeUnavailable = true; // off in the available-games mode
+    bool favouritesOnly = false;
+    bool clones = true;
+    bool noGoodDump = false; // lists games whose status is "No good dump known"
+    bool playableOnly = false; // "Only Show Playable Roms"
+
+    // A game whose video equals this word is left out, and so is one whose orientation contains
+    // it. The empty word is the state without a video filter; it still leaves out games with an
+    // empty video field.
+    std::string exclusionWord;
+
+    bool biosFilter = false;
+    std::string biosName; // compared exactly, case and all
+
+    bool driverFilter = false;
+    std::string driverName1; // either one occurring in the driver file name passes
+    std::string driverName2;
+
+    int searchField = 1; // database field number the search looks in
+};
+
+} // namespace kestrune

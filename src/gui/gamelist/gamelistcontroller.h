@@ -1,0 +1,176 @@
+#pragma once
+
+#include "core/gamelist/favourites.h"
+#include "core/gamelist/filterstate.h"
+#include "core/gamelist/gamesorter.h"
+#include "core/gamelist/listedgames.h"
+#include "core/gamelist/listmode.h"
+#include "core/gamelist/toolbarlayout.h"
+#include "core/settings/columnorder.h"
+#include "gui/gamelist/gameicons.h"
+#include "gui/gamelist/gamelistmodel.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QAbstractItemView;
+class QAction;
+class QActionGroup;
+class QKeyEvent;
+class QListView;
+class QMenu;
+class QStackedWidget;
+class QTableView;
+
+namespace kestrune {
+
+class MainWindow;
+
+// The game list of the main window: the model and the three styles of `gameview`, the filter
+// state and its menus, the search box, the sort, favourites and the two customization dialogs.
+// The main window constructs it and hands it its start and close steps; everything else runs
+// from the list's own events and menu entries.
+class GameListController : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit GameListController(MainWindow *window);
+    ~GameListController() override;
+
+    // --- state other features read -----------------------------------------------------------
+    FilterState &filter() { return m_filter; }
+    ListedGames &listed() { return m_listed; }
+    GameListModel *model() const { return m_model; }
+    Favourites &favourites() { return m_favourites; }
+    GameSorter &sorter() { return m_sorter; }
+    QStackedWidget *gameview() const { return m_stack; }
+    QTableView *detailsView() const { return m_table; }
+    QListView *listView() const { return m_list; }
+    QAbstractItemView *currentView() const;
+    QMenu *listModeMenu() const { return m_listModeMenu; }
+    QMenu *filterMenu() const { return m_filterMenu; }
+    QMenu *searchFieldMenu() const { return m_searchMenu; }
+    QAction *showFilteredGames() const { return m_dropFiltered; }
+    int filterEntryIndex() const { return m_filterIndex; }
+    ListMode listMode() const;
+    bool quickSearch() const { return m_quickSearch; }
+    void setQuickSearch(bool on) { m_quickSearch = on; }
+
+    // The selected row, or -1.
+    int selectedRow() const;
+    // The selected row's record, or nullptr.
+    Tgameinfo *selectedGame();
+
+    // --- hooks the other features fill -------------------------------------------------------
+    // Whether a controller navigation box (X-Arcade, HotRod, SlikStik) is ticked: type-ahead
+    // then finds nothing.
+    std::function<bool()> navigationActive;
+    // A key for the controller navigation; returns true when it took the key.
+    std::function<bool(QKeyEvent *)> navigationKey;
+
+    // --- operations ----------------------------------------------------------------------------
+    std::string rememberSelectedGame() const;
+    void reselectGame(const std::string &romname);
+    void resetIcons();
+    void selectRow(int row);
+
+    void normalRebuild();
+    void search();
+    void setListMode(ListMode mode);
+    void chooseFilterEntry(int index);
+    void chooseSearchField(int field);
+    void columnClicked(int column);
+    void toggleNoThePrefix();
+    void addToFavourites();
+    void removeFromFavourites();
+    void setStyle(GameListModel::Style style);
+    int typeAhead(const QString &text, int start, bool wrap) const;
+
+    ColumnLayout columnLayout() const;
+    void applyColumnLayout(const ColumnLayout &layout);
+    void openCustomizeColumns();
+    void openCustomizeToolbar();
+    void applyToolbarBoxes(const ToolbarBoxes &boxes);
+    int searchBoxLeft() const { return m_searchBoxLeft; }
+
+    // After Initialize Roms rebuilt the database list.
+    void databaseRebuilt(bool categoryFilePresent, bool playersFilePresent);
+
+    // Start and close steps.
+    void applySettings();
+    void buildAtActivation();
+    void writeSettings();
+
+signals:
+    // A newly selected row: pane cycling starts again at its first step.
+    void selectedRowChanged(int row);
+    // The artwork and text panes should show the selected game.
+    void refreshPanesRequested();
+    // A list mode was chosen: the picture panes show the logo and the history text empties.
+    void clearPanesRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildViews();
+    void buildMenus();
+    void connectActions();
+    void rebuildInto(const std::function<void()> &fill);
+    void setFavouriteEntries(bool addEnabled);
+    void tickListMode(ListMode mode);
+    void untickListModes();
+    void syncListModeTicks();
+    void updateFavouriteModeEnabling();
+    void onCurrentRowChanged(int row);
+    void refreshAfterKeyRelease();
+    bool panesWaitForKeyRelease() const;
+    void startSelectedGame();
+    void setSeparators(const ToolbarBoxes &boxes);
+    void showEmptyPanes();
+    void applyColours();
+
+    MainWindow *m_window;
+    FilterState m_filter;
+    ListedGames m_listed;
+    GameSorter m_sorter;
+    Favourites m_favourites;
+    std::unique_ptr<GameIcons> m_icons;
+    GameListModel *m_model = nullptr;
+
+    QStackedWidget *m_stack = nullptr;
+    QTableView *m_table = nullptr;
+    QListView *m_list = nullptr;
+
+    QMenu *m_listModeMenu = nullptr;
+    QAction *m_dropAll = nullptr;
+    QAction *m_dropAvailable = nullptr;
+    QAction *m_dropFavourites = nullptr;
+    QAction *m_dropFiltered = nullptr;
+    QMenu *m_filterMenu = nullptr;
+    std::vector<QAction *> m_filterActions;
+    QMenu *m_searchMenu = nullptr;
+    std::vector<QAction *> m_searchActions;
+
+    // The list mode whose entries are ticked; none while a search result is shown.
+    std::optional<ListMode> m_ticked = ListMode::Available;
+    int m_filterIndex = 0;
+    bool m_initRomsConnected = false;
+    // The emulator's version text of the status bar: the stored one from the start, the short
+    // form after a ROM re-initialisation.
+    QString m_versionText;
+    bool m_quickSearch = true;
+    int m_searchBoxLeft = 0;
+    QString m_typed;
+    QElapsedTimer m_typedTimer;
+};
+
+} // namespace kestrune

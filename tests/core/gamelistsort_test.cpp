@@ -1,0 +1,176 @@
+#include "core/gamelist/articles.h"
+#include "core/gamelist/favourites.h"
+#include "core/gamelist/gamesorter.h"
+#include "core/settings/settingsstore.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace kestrune {
+namespace {
+
+std::string line(const std::string &rom, const std::string &name, const std::string &year, const std::string &played,
+                 const std::string &playtime)
+{
+    Tgameinfo g;
+    g.availability = "0";
+    g.romname = rom;
+    g.description = name;
+    g.year = year;
+    g.played = played;
+    g.playtime = playtime;
+    g.video = "Raster";
+    g.status = "0";
+    return FullGameLine(g);
+}
+
+std::vector<std::string> romOrder(const DatabaseList &lines)
+{
+    std::vector<std::string> roms;
+    for (const auto &l : lines)
+        roms.push_back(ParseGameLine(l).romname);
+    return roms;
+}
+
+using Roms = std::vector<std::string>;
+
+DatabaseList sortFixture()
+{
+    return {
+        line("b", "bosconian", "1981", "9", "20:00:00"),
+        line("a", "Asteroids", "1979", "10", "100:00:00"),
+        line("c", "_Under", "1983", "2", "03:00:00"),
+        line("d", "Centipede", "1980", "0", "00:00:00"),
+    };
+}
+
+TEST(GameSorter, CompareIgnoresLetterCaseOnlyAndComparesNumbersAsText)
+{
+    EXPECT_EQ(CompareSortText("pac-man", "PAC-MAN"), 0);
+    EXPECT_LT(CompareSortText("10", "9"), 0);
+    EXPECT_LT(CompareSortText("100:00:00", "20:00:00"), 0);
+    EXPECT_LT(CompareSortText("Gal", "galaga"), 0);
+    EXPECT_LT(CompareSortText("_under", "asteroids"), 0); // '_' is below the lower-case letters
+    EXPECT_GT(CompareSortText("\xc3\xa9", "z"), 0); // bytes above 127 compare unsigned
+}
+
+TEST(GameSorter, DirectionsFlipPerColumnAndGameNameStartsAsSorted)
+{
+    DatabaseList lines = sortFixture();
+    GameSorter sorter;
+    const int name = static_cast<int>(GameColumn::GameName);
+    const int year = static_cast<int>(GameColumn::Year);
+    const int played = static_cast<int>(GameColumn::Played);
+    const int playtime = static_cast<int>(GameColumn::PlayTime);
+
+    sorter.columnClick(lines, name, true); // first click on Game Name: descending
+    EXPECT_EQ(romOrder(lines), (Roms{"d", "b", "a", "c"}));
+    EXPECT_TRUE(sorter.isDescending(name));
+
+    sorter.columnClick(lines, year, true); // first click elsewhere: ascending
+    EXPECT_EQ(romOrder(lines), (Roms{"a", "d", "b", "c"}));
+    sorter.columnClick(lines, year, true); // second click reverses
+    EXPECT_EQ(romOrder(lines), (Roms{"c", "b", "d", "a"}));
+
+    sorter.columnClick(lines, name, true); // back on Game Name keeps its own direction
+    EXPECT_EQ(romOrder(lines), (Roms{"d", "b", "a", "c"}));
+    EXPECT_EQ(sorter.lastSortedColumn(), name);
+
+    sorter.columnClick(lines, played, true); // "10" < "2" < "9"
+    EXPECT_EQ(romOrder(lines), (Roms{"d", "a", "c", "b"}));
+    sorter.columnClick(lines, playtime, true); // "100:…" before "20:…"
+    EXPECT_EQ(romOrder(lines), (Roms{"d", "c", "a", "b"}));
+}
+
+TEST(GameSorter, NothingListedRewritesLinesButKeepsOrderAndFlags)
+{
+    DatabaseList lines = sortFixture();
+    lines[0].replace(lines[0].find("|1981|"), 6, "|198x-ish|");
+    ASSERT_EQ(SplitGameLine(lines[0])[static_cast<int>(LineField::Year)], "198x-ish");
+    const Roms before = romOrder(lines);
+    GameSorter sorter;
+    sorter.columnClick(lines, static_cast<int>(GameColumn::Year), false);
+    EXPECT_EQ(romOrder(lines), before);
+    EXPECT_FALSE(sorter.isDescending(static_cast<int>(GameColumn::Year)));
+    EXPECT_EQ(sorter.lastSortedColumn(), static_cast<int>(GameColumn::GameName));
+    // The rewritten line holds the year cut to four characters.
+    EXPECT_EQ(SplitGameLine(lines[0])[static_cast<int>(LineField::Year)], "198x");
+    EXPECT_EQ(lines[1], sortFixture()[1]);
+
+    // A line short of fields is written out whole.
+    lines.push_back("0|Short line");
+    sorter.columnClick(lines, static_cast<int>(GameColumn::Year), true);
+    const auto shortLine = std::find_if(lines.begin(), lines.end(), [](const std::string &l) { return l.starts_with("0|Short"); });
+    ASSERT_NE(shortLine, lines.end());
+    EXPECT_EQ(*shortLine, "0|Short line" + std::string(23, '|'));
+}
+
+TEST(Articles, MoveAndRestoreTheLeadingThe)
+{
+    const DatabaseList original = {
+        line("simpsons", "The Simpsons", "1991", "0", "00:00:00"),
+        line("theatre", "Theatre of Pain", "1990", "0", "00:00:00"),
+        line("mummy", "The Mummy", "2000", "0", "00:00:00"),
+        line("lower", "the lower case", "2000", "0", "00:00:00"),
+        "0|The Broken line without separators",
+        line("pacman", "Pac-Man", "1980", "0", "00:00:00"),
+    };
+    DatabaseList lines = original;
+    MoveArticles(lines);
+    EXPECT_EQ(ParseGameLine(lines[0]).description, "Simpsons,The");
+    EXPECT_EQ(ParseGameLine(lines[2]).description, "Mummy,The");
+    EXPECT_EQ(lines[1], original[1]);
+    EXPECT_EQ(lines[3], original[3]);
+    EXPECT_EQ(lines[4], original[4]);
+    EXPECT_EQ(ParseGameLine(lines[0]).romname, "simpsons");
+    RestoreArticles(lines);
+    EXPECT_EQ(lines, original);
+    // The switch applied twice in a row gives the earlier lines back again.
+    MoveArticles(lines);
+    RestoreArticles(lines);
+    MoveArticles(lines);
+    RestoreArticles(lines);
+    EXPECT_EQ(lines, original);
+}
+
+TEST(Favourites, AddRemoveAndTheEightBitCount)
+{
+    SettingsStore store("/nonexistent/kestrune.ini");
+    store.writeText("favorites", "count", "2");
+    store.writeText("favorites", "pacman", "1");
+    store.writeText("favorites", "gone", "1");
+    Favourites favourites(store);
+    favourites.loadCount();
+    EXPECT_EQ(favourites.count(), 2);
+
+    EXPECT_TRUE(favourites.add("galaga"));
+    EXPECT_FALSE(favourites.add("GALAGA")); // adding twice: one key, counted once
+    EXPECT_EQ(favourites.count(), 3);
+    EXPECT_EQ(store.readText("favorites", "galaga"), "1");
+
+    EXPECT_FALSE(favourites.remove("galaga"));
+    EXPECT_FALSE(favourites.remove("pacman"));
+    EXPECT_FALSE(store.keyExists("favorites", "pacman"));
+    EXPECT_TRUE(favourites.remove("gone")); // the last one: the caller leaves the mode
+    EXPECT_EQ(favourites.count(), 0);
+    favourites.storeCount();
+    EXPECT_EQ(store.readText("favorites", "count"), "0");
+
+    for (int i = 0; i < 256; ++i)
+        ASSERT_TRUE(favourites.add("game" + std::to_string(i)));
+    EXPECT_EQ(favourites.count(), 0); // the 256th wraps the count
+    favourites.storeCount();
+    EXPECT_EQ(store.readText("favorites", "count"), "0");
+
+    store.writeText("favorites", "count", "lots");
+    favourites.loadCount();
+    EXPECT_EQ(favourites.count(), 0);
+    favourites.clear();
+    EXPECT_FALSE(store.sectionExists("favorites"));
+}
+
+} // namespace
+} // namespace kestrune
