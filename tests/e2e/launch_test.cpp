@@ -15,6 +15,7 @@
 namespace kestrune {
 namespace {
 
+using test::launchGameLine;
 using test::LaunchHarness;
 
 // pong needs no ROM: its own ini file, written by our writer, makes the run headless and
@@ -42,10 +43,13 @@ std::uint64_t playTime(const Tgameinfo &game)
 
 TEST(GameLaunch, PlainRecordingAndPlaybackRunsOfTheRealEmulator)
 {
-    LaunchHarness h(true);
+    LaunchHarness h(true, {launchGameLine("pong"), launchGameLine("breakout")});
     writeHeadlessGameIni(h);
-    h.start();
+    h.start(true);
     MainWindow &w = h.main();
+    // The game list selected its top row; that record is what starts.
+    ASSERT_NE(w.selectedGame(), nullptr);
+    ASSERT_EQ(w.selectedGame()->romname, "pong");
     ASSERT_TRUE(std::filesystem::exists(h.dir / "mame.ini")) << "written at the first activation";
     QSignalSpy finished(w.launch(), &LaunchController::gameFinished);
 
@@ -61,6 +65,7 @@ TEST(GameLaunch, PlainRecordingAndPlaybackRunsOfTheRealEmulator)
     EXPECT_TRUE(w.isVisible());
     Tgameinfo line = h.databaseRecord("pong");
     EXPECT_EQ(line.played, "1");
+    EXPECT_EQ(w.selectedGame()->played, "1") << "the list shows the new count";
     EXPECT_GE(playTime(line), 1000u) << line.playtime;
     EXPECT_LE(playTime(line), 3000u) << line.playtime;
     const std::uint64_t afterPlain = playTime(line);

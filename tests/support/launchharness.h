@@ -62,13 +62,16 @@ public:
     }
 
     // Creates the windows and runs the start-up to the end of the first activation; the
-    // selected row is then the game of the first database line.
-    void start()
+    // selected row is then the game of the first database line. With listSelection the game
+    // list's own selected record is what starts; otherwise the harness holds the record.
+    void start(bool listSelection = false)
     {
         windows = new AppWindows(QString::fromStdString(dir.path().string()));
         windows->createAll();
         windows->showMain();
         ASSERT_TRUE(QTest::qWaitFor([this] { return main().activationDone(); }, 5000));
+        if (listSelection)
+            return;
         if (!main().database().empty())
             selected = ParseGameLine(main().database().front());
         main().setSelectedGameProvider([this]() -> Tgameinfo * { return selected ? &*selected : nullptr; });
