@@ -1,5 +1,6 @@
 #include "core/database/romaudit.h"
 
+#include "core/database/listline.h"
 #include "core/media/ziparchive.h"
 
 #include "core/options/inilinevalue.h"
@@ -96,25 +97,6 @@ std::vector<std::string> ReadRomFolders(InitFlow flow, const std::filesystem::pa
 }
 
 namespace {
-
-// The text of attribute name in a list line: the first place where name is followed by '="',
-// up to the next '"'. name may carry the element in front of it ("machine name") so that the
-// first match is the intended one.
-std::string_view attribute(std::string_view line, std::string_view name)
-{
-    std::size_t pos = 0;
-    while ((pos = line.find(name, pos)) != std::string_view::npos) {
-        const std::size_t valueStart = pos + name.size() + 2;
-        if (valueStart <= line.size() && line.compare(pos + name.size(), 2, "=\"") == 0) {
-            const std::size_t valueEnd = line.find('"', valueStart);
-            if (valueEnd == std::string_view::npos)
-                return line.substr(valueStart);
-            return line.substr(valueStart, valueEnd - valueStart);
-        }
-        ++pos;
-    }
-    return {};
-}
 
 // What the audit needs to know of a list line. Every test is "the line contains this text";
 // all the texts start with '<', so one pass over a line's '<' characters answers them all.
@@ -388,14 +370,14 @@ private:
             if (key.empty())
                 continue;
             const std::string_view line = m_lines[i];
-            const std::string_view name = attribute(line, key);
-            const std::string_view parent = attribute(line, "cloneof");
+            const std::string_view name = AttributeValue(line, key);
+            const std::string_view parent = AttributeValue(line, "cloneof");
             const std::size_t end = setEndLine(m_kinds, i);
             const std::optional<std::size_t> folder = m_folders.find(name, parent);
 
             SetSection &section = m_sets.add(name);
             section.name = name;
-            section.romof = attribute(line, "romof");
+            section.romof = AttributeValue(line, "romof");
             section.parent = parent;
             section.found = folder.has_value();
             section.folder = folder.value_or(0);
@@ -406,10 +388,10 @@ private:
                     section.needsFiles = true;
                     if (!folder)
                         continue;
-                    const std::string_view crc = attribute(inner, "crc");
+                    const std::string_view crc = AttributeValue(inner, "crc");
                     if (!crc.empty())
                         section.crcs.push_back(crcKey(crc));
-                    if (!attribute(inner, "status").empty())
+                    if (!AttributeValue(inner, "status").empty())
                         m_noGoodDump.add(name, m_result.noGoodDump);
                 } else if (m_kinds[j] & DiskLine) {
                     section.needsFiles = true;
@@ -432,9 +414,9 @@ private:
         } else if (!parent.empty()) {
             directory = parent;
         }
-        const std::string_view disk = attribute(line, "disk name");
-        const std::string_view md5 = attribute(line, "md5");
-        const std::string_view sha1 = attribute(line, "sha1");
+        const std::string_view disk = AttributeValue(line, "disk name");
+        const std::string_view md5 = AttributeValue(line, "md5");
+        const std::string_view sha1 = AttributeValue(line, "sha1");
 
         ChdState state = ChdState::Missing;
         if (isPlainFileName(directory) && isPlainFileName(disk)) {
@@ -462,7 +444,7 @@ private:
             const std::string_view line = m_lines[i];
             if (line.find("isbios=\"yes\"") == std::string_view::npos)
                 continue;
-            const std::string_view name = attribute(line, "name");
+            const std::string_view name = AttributeValue(line, "name");
             BiosSection &bios = m_bioses.add(name);
             bios.name = name;
             bios.folder = m_folders.findOwn(name);
@@ -470,7 +452,7 @@ private:
             for (std::size_t j = i; j <= end; ++j) {
                 if (!(m_kinds[j] & RomLine))
                     continue;
-                const std::string_view crc = attribute(m_lines[j], "crc");
+                const std::string_view crc = AttributeValue(m_lines[j], "crc");
                 if (!crc.empty())
                     bios.crcs.push_back(crcKey(crc));
             }
