@@ -668,6 +668,9 @@ TEST(GameListSettings, AfterInitializeRomsTheListShowsTheNewDatabase)
     ASSERT_TRUE(h.list().showFilteredGames()->isChecked());
     w.database().push_back(lineOf({.rom = "mummy", .description = "The Mummy"}));
     w.actNoThePrefix->setChecked(true);
+    QHeaderView *header = h.table()->horizontalHeader();
+    const bool categoryHidden = header->isSectionHidden(3);
+    const int playersWidth = header->sectionSize(13);
     emit h.windows->initRoms->databaseRebuilt(true, false);
     emit h.windows->initRoms->reapplyThePrefix();
     EXPECT_TRUE(w.searchtag->text().isEmpty());
@@ -676,9 +679,9 @@ TEST(GameListSettings, AfterInitializeRomsTheListShowsTheNewDatabase)
     EXPECT_EQ(h.roms(), (Roms{"simpsons", "mummy"}));
     EXPECT_EQ(h.table()->model()->index(1, 0).data().toString(), QStringLiteral("Mummy,The"));
     EXPECT_EQ(h.list().selectedRow(), 0);
-    QHeaderView *header = h.table()->horizontalHeader();
-    EXPECT_EQ(header->sectionSize(3), 150); // Category with catver.ini
-    EXPECT_TRUE(header->isSectionHidden(13)); // Players without nplayers.ini
+    // A rebuild leaves the columns as the user had them, whatever files it found.
+    EXPECT_EQ(header->isSectionHidden(3), categoryHidden);
+    EXPECT_EQ(header->sectionSize(13), playersWidth);
 }
 
 TEST(GameListFilters, EntriesReselectTheGameExceptSegaXYBoards)

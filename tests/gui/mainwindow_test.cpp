@@ -1,8 +1,10 @@
 #include "core/database/gamedatabase.h"
+#include "core/settings/columnorder.h"
 #include "core/settings/settingsdefaults.h"
 #include "gui/app/application.h"
 #include "gui/app/appwindows.h"
 #include "gui/app/mainwindow.h"
+#include "gui/gamelist/gamelistcontroller.h"
 
 #include "qtprint.h"
 #include "tempdir.h"
@@ -295,6 +297,10 @@ TEST(MainWindowMenus, ExitClosesAndFullScreenRoundTripsTheGeometry)
     harness.start();
     MainWindow &w = harness.main();
     w.resize(800, 500);
+    ColumnLayout layout = w.gameList()->columnLayout();
+    layout.widths[1] = 77;
+    std::swap(layout.positions[0], layout.positions[1]);
+    w.gameList()->applyColumnLayout(layout);
     w.actFullScreen->trigger();
     EXPECT_TRUE(w.fullScreen());
     EXPECT_FALSE(w.menuBar()->isVisible());
@@ -303,6 +309,9 @@ TEST(MainWindowMenus, ExitClosesAndFullScreenRoundTripsTheGeometry)
     EXPECT_FALSE(w.fullScreen());
     EXPECT_TRUE(w.menuBar()->isVisible());
     EXPECT_EQ(w.width(), 800);
+    // Every column keeps its place and width through both changes.
+    EXPECT_EQ(w.gameList()->columnLayout().widths[1], 77);
+    EXPECT_EQ(w.gameList()->columnLayout().positions, layout.positions);
     w.actExit->trigger();
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(std::filesystem::exists(dir / "ini" / "kestrune.ini"));

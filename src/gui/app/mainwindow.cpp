@@ -1,6 +1,7 @@
 #include "gui/app/mainwindow.h"
 
 #include "core/emulator/commandline.h"
+#include "core/settings/columnorder.h"
 #include "core/settings/settingsdefaults.h"
 #include "core/text/strictconversion.h"
 #include "core/text/textfile.h"
@@ -780,10 +781,37 @@ void MainWindow::setPictureAreaShown(bool shown)
     m_splitter->handle(1)->setVisible(shown);
 }
 
+void MainWindow::saveColumnLayout()
+{
+    if (!m_gameList)
+        return;
+    const ColumnLayout layout = m_gameList->columnLayout();
+    m_settings->writeText(kUiSection, "colorder", WriteColumnOrder(layout));
+    for (int column = 0; column + 1 < kListColumnCount; ++column)
+        m_settings->writeText(kUiSection, "col" + std::to_string(column + 1),
+                              std::to_string(layout.widths[static_cast<std::size_t>(column)]));
+}
+
+void MainWindow::reapplyColumnLayout()
+{
+    if (!m_gameList)
+        return;
+    ColumnLayout layout = DefaultColumnLayout();
+    ReadColumnOrder(ui(*m_settings, "colorder"), layout);
+    for (int column = 0; column + 1 < kListColumnCount; ++column)
+        layout.widths[static_cast<std::size_t>(column)] =
+            ReadIntSetting(*m_settings, kUiSection, "col" + std::to_string(column + 1));
+    if (!m_catverPresent)
+        layout.widths[3] = 0;
+    m_gameList->applyColumnLayout(layout);
+    m_gameList->selectRow(0);
+}
+
 void MainWindow::enterFullScreenLayout()
 {
     if (m_fullScreen)
         return;
+    saveColumnLayout();
     m_settings->writeText(kUiSection, "winwidthex", std::to_string(width()));
     m_settings->writeText(kUiSection, "winheightex", std::to_string(height()));
     m_settings->writeText(kUiSection, "wintopex", std::to_string(y()));
@@ -800,6 +828,7 @@ void MainWindow::enterFullScreenLayout()
     actFullScreen->setChecked(true);
     setWindowFlag(Qt::FramelessWindowHint, true);
     showMaximized();
+    reapplyColumnLayout();
     m_settings->writeText(kUiSection, "winmax", "1");
 }
 
@@ -807,6 +836,7 @@ void MainWindow::leaveFullScreenLayout()
 {
     if (!m_fullScreen)
         return;
+    saveColumnLayout();
     m_fullScreen = false;
     menuBar()->setVisible(true);
     actFullScreen->setChecked(false);
@@ -826,6 +856,7 @@ void MainWindow::leaveFullScreenLayout()
     move(ReadIntSetting(*m_settings, kUiSection, "winleftex"), ReadIntSetting(*m_settings, kUiSection, "wintopex"));
     const int listWidth = ReadIntSetting(*m_settings, kUiSection, "splitterex");
     m_splitter->setSizes({listWidth, std::max(1, width() - listWidth)});
+    reapplyColumnLayout();
     m_settings->writeText(kUiSection, "winmax", "0");
 }
 

@@ -234,6 +234,9 @@ private:
     void applySettings();
     void firstActivation();
     void writeCloseSettings();
+    // Full-screen switching keeps every column's order and width through the change of style.
+    void saveColumnLayout();
+    void reapplyColumnLayout();
 
     void showSaveError(const QString &what, const std::string &reason);
 

@@ -743,14 +743,10 @@ void GameListController::openCustomizeToolbar()
 
 void GameListController::databaseRebuilt(bool categoryFilePresent, bool playersFilePresent)
 {
-    QHeaderView *header = m_table->horizontalHeader();
-    const std::pair<int, bool> columns[] = {{static_cast<int>(GameColumn::Category), categoryFilePresent},
-                                            {static_cast<int>(GameColumn::Players), playersFilePresent}};
-    for (const auto &[column, present] : columns) {
-        header->setSectionHidden(column, !present);
-        if (present)
-            header->resizeSection(column, column == static_cast<int>(GameColumn::Category) ? 150 : 100);
-    }
+    // The column widths stay as the user left them: only the first run's wizard sets the
+    // Category and Players columns from the optional files.
+    Q_UNUSED(categoryFilePresent);
+    Q_UNUSED(playersFilePresent);
     updateFavouriteModeEnabling();
     m_versionText = m_window->statusPanel(4)->text();
     // The new database shows as the available games, from the top.
