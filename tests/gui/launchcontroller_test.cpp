@@ -106,16 +106,32 @@ TEST(LaunchEntryPoints, PlaybackEnabledOnlyWithARecording)
     h.start();
     MainWindow &w = h.main();
     EXPECT_FALSE(w.actPlaybackRecorded->isEnabled());
-    EXPECT_FALSE(w.toolbarElements[2]->isEnabled());
     for (const char *name : {"pong.inp", "pong"}) {
         writeFile(h.dir / "inp" / name, "recording");
         w.notifySelectionChanged();
         EXPECT_TRUE(w.actPlaybackRecorded->isEnabled()) << name;
-        EXPECT_TRUE(w.toolbarElements[2]->isEnabled()) << name;
         std::filesystem::remove(h.dir / "inp" / name);
         w.notifySelectionChanged();
         EXPECT_FALSE(w.actPlaybackRecorded->isEnabled()) << name;
     }
+    // The tool button has checks of its own and is not tied to the menu entry: without a
+    // recording a click does nothing, without an emulator it warns.
+    EXPECT_TRUE(w.toolbarElements[2]->isEnabled());
+    w.toolbarElements[2]->trigger();
+    EXPECT_TRUE(h.messages.isEmpty());
+    EXPECT_FALSE(w.launch()->running());
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST(LaunchEntryPoints, PlaybackToolButtonWarnsWithoutEmulatorAndWithoutRecording)
+{
+    LaunchHarness h(false);
+    h.start();
+    MainWindow &w = h.main();
+    ASSERT_FALSE(w.actPlaybackRecorded->isEnabled());
+    ASSERT_TRUE(w.toolbarElements[2]->isEnabled());
+    w.toolbarElements[2]->trigger();
+    EXPECT_EQ(h.messages, QStringList{kNoEmulator});
 }
 
 TEST(LaunchRefused, PlayCountThatIsNoNumber)

@@ -76,6 +76,11 @@ void LaunchController::connectEntryPoints()
     };
     for (const auto &[button, twin] : twins)
         disconnect(button, &QAction::triggered, twin, &QAction::trigger);
+    // Only the menu entries for playback depend on a recording; the tool button stays usable
+    // and answers a missing emulator with the warning (and a missing recording with nothing).
+    disconnect(m_window->actPlaybackRecorded, &QAction::enabledChanged, m_window->toolbarElements[2], &QAction::setEnabled);
+    for (QAction *button : {m_window->toolbarElements[0], m_window->toolbarElements[1], m_window->toolbarElements[2]})
+        button->setEnabled(true);
     connect(m_window->toolbarElements[0], &QAction::triggered, this, &LaunchController::playFromToolButton);
     connect(m_window->toolbarElements[1], &QAction::triggered, this, &LaunchController::recordFromToolButton);
     connect(m_window->toolbarElements[2], &QAction::triggered, this, &LaunchController::playbackFromToolButton);
