@@ -8,7 +8,9 @@
 #include "qtprint.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -43,7 +45,8 @@ std::uint64_t playTime(const Tgameinfo &game)
 
 TEST(GameLaunch, PlainRecordingAndPlaybackRunsOfTheRealEmulator)
 {
-    LaunchHarness h(true, {launchGameLine("pong"), launchGameLine("breakout")});
+    LaunchHarness h(true, {launchGameLine("pong"), launchGameLine("breakout")},
+                    [](SettingsStore &s) { s.writeText("kestruneui", "cycle", "1"); });
     writeHeadlessGameIni(h);
     h.start(true);
     MainWindow &w = h.main();
@@ -53,36 +56,51 @@ TEST(GameLaunch, PlainRecordingAndPlaybackRunsOfTheRealEmulator)
     ASSERT_TRUE(std::filesystem::exists(h.dir / "mame.ini")) << "written at the first activation";
     QSignalSpy finished(w.launch(), &LaunchController::gameFinished);
 
-    // A plain start: counted at once, timed at the end.
+    // A plain start: counted at once, timed at the end. The cycle timer rests while the game
+    // runs and cycles again afterwards.
+    w.Timer1->start();
+    QElapsedTimer wall;
+    wall.start();
     w.actPlayGame->trigger();
     ASSERT_TRUE(w.launch()->running()) << h.messages.join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(w.Timer1->isActive());
     EXPECT_EQ(w.mame()->commandLine(), QStringLiteral("\"mame\"  pong"));
     EXPECT_EQ(w.mame()->startupInfo().title, "pong");
     // The console follows the options dialog's renderer, which is the reset one here.
     EXPECT_TRUE(w.mame()->startupInfo().redirectConsole);
     ASSERT_TRUE(finished.wait(60000));
+    std::uint64_t wallMs = static_cast<std::uint64_t>(wall.elapsed());
     EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.Timer1->isActive());
     Tgameinfo line = h.databaseRecord("pong");
     EXPECT_EQ(line.played, "1");
     EXPECT_EQ(w.selectedGame()->played, "1") << "the list shows the new count";
-    EXPECT_GE(playTime(line), 1000u) << line.playtime;
-    EXPECT_LE(playTime(line), 3000u) << line.playtime;
+    // Two emulated seconds at throttled speed take at least two real ones; the whole seconds
+    // counted cannot exceed what the test itself saw pass (about 00:00:02 on an idle machine,
+    // more while other work loads it).
+    EXPECT_GE(playTime(line), 2000u) << line.playtime;
+    EXPECT_LE(playTime(line), wallMs) << line.playtime;
     const std::uint64_t afterPlain = playTime(line);
     EXPECT_FALSE(w.actPlaybackRecorded->isEnabled());
 
     // A recording start leaves the recording in the input folder.
+    wall.restart();
     w.actPlayAndRecord->trigger();
     ASSERT_TRUE(w.launch()->running());
+    EXPECT_FALSE(w.Timer1->isActive());
     EXPECT_EQ(w.mame()->commandLine(), QStringLiteral("\"mame\"  pong -rec pong"));
     EXPECT_EQ(w.mame()->startupInfo().title, "pong -rec pong");
     ASSERT_TRUE(finished.wait(60000));
+    wallMs = static_cast<std::uint64_t>(wall.elapsed());
     EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.Timer1->isActive());
     const auto recording = FindRecording(h.front + "inp", "pong");
     ASSERT_TRUE(recording.has_value());
     line = h.databaseRecord("pong");
     EXPECT_EQ(line.played, "2");
-    EXPECT_GE(playTime(line), afterPlain + 1000);
+    EXPECT_GE(playTime(line), afterPlain + 2000) << line.playtime;
+    EXPECT_LE(playTime(line), afterPlain + wallMs) << line.playtime;
     EXPECT_TRUE(w.actPlaybackRecorded->isEnabled());
 
     // The playback changes no counter but still rewrites the line.
@@ -93,6 +111,7 @@ TEST(GameLaunch, PlainRecordingAndPlaybackRunsOfTheRealEmulator)
     EXPECT_EQ(w.mame()->arguments().mid(0, 3),
               (QStringList{QStringLiteral("-playback"), QString::fromStdString(*recording), QStringLiteral("pong")}));
     EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(w.Timer1->isActive()) << "a playback leaves the cycling as it is";
     ASSERT_TRUE(finished.wait(60000));
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.database().front(), before);
