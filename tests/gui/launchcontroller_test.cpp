@@ -189,6 +189,35 @@ TEST(LaunchRefused, EmulatorThatCannotStartBringsTheWindowBack)
                            QString::fromStdString(h.dir.path().string() + ";" + h.front + "ini")}));
 }
 
+TEST(LaunchRefused, PlaybackThatCannotStartChangesNoCounterAndShowsTheWindow)
+{
+    // "Show Commandline" ticked: a playback without video still gets its own console.
+    LaunchHarness h(false, {test::launchGameLine("pong", "7", "01:02:03")}, [](SettingsStore &s) {
+        s.writeText("kestruneui", "mamefile", "mame");
+        s.writeText("kestruneui", "showcommand", "1");
+    });
+    writeFile(h.dir / "mame", "not a program");
+    h.start();
+    MainWindow &w = h.main();
+    ASSERT_EQ(w.emulatorFile(), QStringLiteral("mame"));
+    writeFile(h.dir / "inp" / "pong.inp", "recording");
+    w.notifySelectionChanged();
+    w.emulatorIni()->options().renderer = Renderer::none;
+    w.Timer1->stop();
+    w.actPlaybackRecorded->trigger();
+    ASSERT_EQ(h.messages.size(), 1);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.launch()->running());
+    EXPECT_FALSE(w.Timer1->isActive()) << "a playback leaves the cycling as it is";
+    EXPECT_EQ(h.selected->played, "7");
+    EXPECT_EQ(h.selected->playtime, "01:02:03");
+    EXPECT_EQ(w.mame()->commandLine(), QStringLiteral("\"mame\" -playback pong.inp"));
+    const EmulatorStartupInfo &info = w.mame()->startupInfo();
+    EXPECT_EQ(info.title, "pong");
+    EXPECT_FALSE(info.passShowState);
+    EXPECT_FALSE(info.redirectConsole);
+}
+
 TEST(LaunchState, ShowCommandlineAtStartAndFromThePreferences)
 {
     LaunchHarness h(true, {test::launchGameLine("pong")}, [](SettingsStore &s) { s.writeText("kestruneui", "showcommand", "1"); });
