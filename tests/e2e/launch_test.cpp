@@ -10,6 +10,8 @@
 #include <QAction>
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -61,7 +63,10 @@ TEST(GameLaunch, PlainRecordingAndPlaybackRunsOfTheRealEmulator)
     w.Timer1->start();
     QElapsedTimer wall;
     wall.start();
-    w.actPlayGame->trigger();
+    // Enter in the list, the way a player starts a game.
+    auto *table = w.findChild<QTableView *>(QStringLiteral("gameviewDetails"));
+    ASSERT_NE(table, nullptr);
+    QTest::keyClick(table, Qt::Key_Return);
     ASSERT_TRUE(w.launch()->running()) << h.messages.join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(w.isVisible());
     EXPECT_FALSE(w.Timer1->isActive());
