@@ -8,6 +8,7 @@
 #include "qtprint.h"
 
 #include <QAction>
+#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,15 @@ TEST(LaunchEntryPoints, PlaybackEnabledOnlyWithARecording)
         w.notifySelectionChanged();
         EXPECT_FALSE(w.actPlaybackRecorded->isEnabled()) << name;
     }
+    // A recording made while the row stays selected shows when a menu opens.
+    writeFile(h.dir / "inp" / "pong", "recording");
+    ASSERT_FALSE(w.actPlaybackRecorded->isEnabled());
+    emit w.listPopupMenu->aboutToShow();
+    EXPECT_TRUE(w.actPlaybackRecorded->isEnabled());
+    std::filesystem::remove(h.dir / "inp" / "pong");
+    emit w.menuGame->aboutToShow();
+    EXPECT_FALSE(w.actPlaybackRecorded->isEnabled());
+
     // The tool button has checks of its own and is not tied to the menu entry: without a
     // recording a click does nothing, without an emulator it warns.
     EXPECT_TRUE(w.toolbarElements[2]->isEnabled());

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QMenu>
 #include <QTimer>
 
 namespace kestrune {
@@ -52,6 +53,10 @@ LaunchController::LaunchController(MainWindow *window, EmulatorIniController *em
     });
     connect(m_window, &MainWindow::activated, this, &LaunchController::refreshPlaybackEntries);
     connect(m_window, &MainWindow::selectedGameChanged, this, &LaunchController::refreshPlaybackEntries);
+    // A recording can appear or go while the same row stays selected (deleted, or made by
+    // another program): the menus look again each time they open.
+    connect(m_window->menuGame, &QMenu::aboutToShow, this, &LaunchController::refreshPlaybackEntries);
+    connect(m_window->listPopupMenu, &QMenu::aboutToShow, this, &LaunchController::refreshPlaybackEntries);
     connectEntryPoints();
 }
 
