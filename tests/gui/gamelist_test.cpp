@@ -720,5 +720,41 @@ TEST(GameListSettings, StoredFilterEntryAppliesToTheFirstList)
     EXPECT_TRUE(h.list().filterMenu()->actions().at(27)->isChecked());
 }
 
+TEST(GameListSettings, SwitchKeysAtStartReadAsEachKeyIsTested)
+{
+    // showclones: only "0" is off; shownodump, showbadroms, showfav, quicksearch: only "1" is on;
+    // showplayable: anything but "0" is on, a missing key too.
+    struct Case
+    {
+        const char *value; // nullptr: the key is missing
+        bool clones, noGoodDump, playableOnly, includeUnavailable, favouritesOnly, quickSearch;
+    };
+    const Case cases[] = {
+        {nullptr, true, false, true, false, false, false},
+        {"0", false, false, false, false, false, false},
+        {"1", true, true, true, true, true, true},
+        {"2", true, false, true, false, false, false},
+    };
+    for (const Case &c : cases) {
+        GameListHarness h({lineOf({.rom = "pacman"})}, [&c](SettingsStore &s) {
+            for (const char *key : {"showclones", "shownodump", "showplayable", "showbadroms", "showfav", "quicksearch"}) {
+                if (c.value)
+                    s.writeText("kestruneui", key, c.value);
+                else
+                    s.deleteKey("kestruneui", key);
+            }
+        });
+        h.start();
+        const FilterState &f = h.list().filter();
+        const std::string name = c.value ? c.value : "missing";
+        EXPECT_EQ(f.clones, c.clones) << name;
+        EXPECT_EQ(f.noGoodDump, c.noGoodDump) << name;
+        EXPECT_EQ(f.playableOnly, c.playableOnly) << name;
+        EXPECT_EQ(f.includeUnavailable, c.includeUnavailable) << name;
+        EXPECT_EQ(f.favouritesOnly, c.favouritesOnly) << name;
+        EXPECT_EQ(h.list().quickSearch(), c.quickSearch) << name;
+    }
+}
+
 } // namespace
 } // namespace kestrune

@@ -806,7 +806,8 @@ void GameListController::applySettings()
     // Filter switches.
     m_filter.clones = ui(s, "showclones") != "0";
     m_filter.noGoodDump = ui(s, "shownodump") == "1";
-    m_filter.playableOnly = ui(s, "showplayable") == "1";
+    // Unlike the other switches this one counts anything but "0" as on, a missing key too.
+    m_filter.playableOnly = ui(s, "showplayable") != "0";
     m_filter.includeUnavailable = ui(s, "showbadroms") == "1";
     m_filter.favouritesOnly = ui(s, "showfav") == "1";
 
