@@ -756,5 +756,37 @@ TEST(GameListSettings, SwitchKeysAtStartReadAsEachKeyIsTested)
     }
 }
 
+TEST(GameListView, RebuildsKeepTheSelectedRow)
+{
+    GameListHarness h({lineOf({.rom = "pacman", .description = "Pac-Man"}), lineOf({.rom = "mummy", .description = "The Mummy"}),
+                       lineOf({.rom = "galaga", .description = "Galaga"}), lineOf({.rom = "gaplus", .description = "Gaplus"})},
+                      [](SettingsStore &s) {
+                          s.writeText("favorites", "count", "2");
+                          s.writeText("favorites", "mummy", "1");
+                          s.writeText("favorites", "galaga", "1");
+                      });
+    h.start();
+    MainWindow &w = h.main();
+    // The order of the lines does not change, so the same game stays selected.
+    h.select("mummy");
+    w.actNoThePrefix->trigger();
+    EXPECT_EQ(h.selectedRom(), "mummy");
+    EXPECT_EQ(h.table()->model()->index(1, 0).data().toString(), QStringLiteral("Mummy,The"));
+
+    // A search keeps the row, which now shows a found game: Play Game has something to start.
+    h.list().setQuickSearch(false);
+    QTest::keyClicks(w.searchtag, "ga");
+    QTest::keyClick(w.searchtag, Qt::Key_Return);
+    ASSERT_EQ(h.roms(), (Roms{"galaga", "gaplus"}));
+    EXPECT_EQ(h.selectedRom(), "gaplus");
+
+    // Removing a favourite that is not the last leaves a row selected in the favourites list.
+    w.actShowFavorites->trigger();
+    h.select("mummy");
+    w.actRemoveFromFavorites->trigger();
+    EXPECT_EQ(h.roms(), (Roms{"galaga"}));
+    EXPECT_EQ(h.selectedRom(), "galaga");
+}
+
 } // namespace
 } // namespace kestrune

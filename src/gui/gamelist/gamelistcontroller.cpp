@@ -417,9 +417,15 @@ bool GameListController::eventFilter(QObject *watched, QEvent *event)
 
 void GameListController::rebuildInto(const std::function<void()> &fill)
 {
+    // The list keeps its selected row across a rebuild while the new list is long enough, as a
+    // virtual list does: a reset model would otherwise leave nothing selected after every
+    // keystroke in the search box or a "No 'The' Prefix" switch, and Play Game would do nothing.
+    // Callers that want the same game again look for it afterwards.
+    const int row = selectedRow();
     m_model->beginRebuild();
     fill();
     m_model->endRebuild();
+    selectRow(row);
 }
 
 void GameListController::normalRebuild()
@@ -544,8 +550,6 @@ void GameListController::chooseFilterEntry(int index)
         return;
     }
     const std::string remembered = entry->keepsSelection ? rememberSelectedGame() : std::string();
-    // "Sega X/Y Boards" does not look for the game again: the list keeps its selected row.
-    const int keptRow = selectedRow();
     resetIcons();
     ApplyFilterEntry(m_filter, *entry);
     normalRebuild();
@@ -553,10 +557,9 @@ void GameListController::chooseFilterEntry(int index)
     m_window->setToolbarImage(kFilterButton, entry->image);
     m_filterActions[static_cast<std::size_t>(index)]->setChecked(true);
     m_filterIndex = index;
+    // "Sega X/Y Boards" does not look for the game again: the list keeps its selected row.
     if (entry->keepsSelection)
         reselectGame(remembered);
-    else
-        selectRow(keptRow);
 }
 
 void GameListController::chooseSearchField(int field)
