@@ -437,6 +437,14 @@ TEST(GameListView, EnterAndDoubleClickAskForTheGameToStart)
     QTest::mouseDClick(h.table()->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(started.count(), 2);
     EXPECT_EQ(h.selectedRom(), "galaga");
+
+    // A right click in the list opens the pop-up menu and brings the panes up to date.
+    QSignalSpy refreshes(&h.list(), &GameListController::refreshPanesRequested);
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, cell.center(), h.table()->viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(h.table()->viewport(), &rightClick);
+    EXPECT_TRUE(w.listPopupMenu->isVisible());
+    EXPECT_EQ(refreshes.count(), 1);
+    w.listPopupMenu->hide();
 }
 
 TEST(GameListView, StylesAndIconsFromTheIconArchive)

@@ -122,6 +122,8 @@ void GameListController::buildViews()
         view->installEventFilter(this);
         view->viewport()->installEventFilter(this);
         connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint &pos) {
+            // The menu's commands act on the selected game: the panes show which one that is.
+            emit refreshPanesRequested();
             m_window->listPopupMenu->popup(view->viewport()->mapToGlobal(pos));
         });
         connect(view, &QAbstractItemView::doubleClicked, this, &GameListController::startSelectedGame);
