@@ -437,6 +437,14 @@ TEST(GameListView, EnterAndDoubleClickAskForTheGameToStart)
     QTest::mouseDClick(h.table()->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(started.count(), 2);
     EXPECT_EQ(h.selectedRom(), "galaga");
+
+    // A right click in the list opens the pop-up menu and brings the panes up to date.
+    QSignalSpy refreshes(&h.list(), &GameListController::refreshPanesRequested);
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, cell.center(), h.table()->viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(h.table()->viewport(), &rightClick);
+    EXPECT_TRUE(w.listPopupMenu->isVisible());
+    EXPECT_EQ(refreshes.count(), 1);
+    w.listPopupMenu->hide();
 }
 
 TEST(GameListView, StylesAndIconsFromTheIconArchive)
@@ -718,6 +726,74 @@ TEST(GameListSettings, StoredFilterEntryAppliesToTheFirstList)
         EXPECT_EQ(h.table()->model()->index(row, 12).data().toString(), QStringLiteral("namcos11.c"));
     EXPECT_EQ(h.list().selectedRow(), 3);
     EXPECT_TRUE(h.list().filterMenu()->actions().at(27)->isChecked());
+}
+
+TEST(GameListSettings, SwitchKeysAtStartReadAsEachKeyIsTested)
+{
+    // showclones: only "0" is off; shownodump, showbadroms, showfav, quicksearch: only "1" is on;
+    // showplayable: anything but "0" is on, a missing key too.
+    struct Case
+    {
+        const char *value; // nullptr: the key is missing
+        bool clones, noGoodDump, playableOnly, includeUnavailable, favouritesOnly, quickSearch;
+    };
+    const Case cases[] = {
+        {nullptr, true, false, true, false, false, false},
+        {"0", false, false, false, false, false, false},
+        {"1", true, true, true, true, true, true},
+        {"2", true, false, true, false, false, false},
+    };
+    for (const Case &c : cases) {
+        GameListHarness h({lineOf({.rom = "pacman"})}, [&c](SettingsStore &s) {
+            for (const char *key : {"showclones", "shownodump", "showplayable", "showbadroms", "showfav", "quicksearch"}) {
+                if (c.value)
+                    s.writeText("kestruneui", key, c.value);
+                else
+                    s.deleteKey("kestruneui", key);
+            }
+        });
+        h.start();
+        const FilterState &f = h.list().filter();
+        const std::string name = c.value ? c.value : "missing";
+        EXPECT_EQ(f.clones, c.clones) << name;
+        EXPECT_EQ(f.noGoodDump, c.noGoodDump) << name;
+        EXPECT_EQ(f.playableOnly, c.playableOnly) << name;
+        EXPECT_EQ(f.includeUnavailable, c.includeUnavailable) << name;
+        EXPECT_EQ(f.favouritesOnly, c.favouritesOnly) << name;
+        EXPECT_EQ(h.list().quickSearch(), c.quickSearch) << name;
+    }
+}
+
+TEST(GameListView, RebuildsKeepTheSelectedRow)
+{
+    GameListHarness h({lineOf({.rom = "pacman", .description = "Pac-Man"}), lineOf({.rom = "mummy", .description = "The Mummy"}),
+                       lineOf({.rom = "galaga", .description = "Galaga"}), lineOf({.rom = "gaplus", .description = "Gaplus"})},
+                      [](SettingsStore &s) {
+                          s.writeText("favorites", "count", "2");
+                          s.writeText("favorites", "mummy", "1");
+                          s.writeText("favorites", "galaga", "1");
+                      });
+    h.start();
+    MainWindow &w = h.main();
+    // The order of the lines does not change, so the same game stays selected.
+    h.select("mummy");
+    w.actNoThePrefix->trigger();
+    EXPECT_EQ(h.selectedRom(), "mummy");
+    EXPECT_EQ(h.table()->model()->index(1, 0).data().toString(), QStringLiteral("Mummy,The"));
+
+    // A search keeps the row, which now shows a found game: Play Game has something to start.
+    h.list().setQuickSearch(false);
+    QTest::keyClicks(w.searchtag, "ga");
+    QTest::keyClick(w.searchtag, Qt::Key_Return);
+    ASSERT_EQ(h.roms(), (Roms{"galaga", "gaplus"}));
+    EXPECT_EQ(h.selectedRom(), "gaplus");
+
+    // Removing a favourite that is not the last leaves a row selected in the favourites list.
+    w.actShowFavorites->trigger();
+    h.select("mummy");
+    w.actRemoveFromFavorites->trigger();
+    EXPECT_EQ(h.roms(), (Roms{"galaga"}));
+    EXPECT_EQ(h.selectedRom(), "galaga");
 }
 
 } // namespace

@@ -122,6 +122,8 @@ void GameListController::buildViews()
         view->installEventFilter(this);
         view->viewport()->installEventFilter(this);
         connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint &pos) {
+            // The menu's commands act on the selected game: the panes show which one that is.
+            emit refreshPanesRequested();
             m_window->listPopupMenu->popup(view->viewport()->mapToGlobal(pos));
         });
         connect(view, &QAbstractItemView::doubleClicked, this, &GameListController::startSelectedGame);
@@ -417,9 +419,15 @@ bool GameListController::eventFilter(QObject *watched, QEvent *event)
 
 void GameListController::rebuildInto(const std::function<void()> &fill)
 {
+    // The list keeps its selected row across a rebuild while the new list is long enough, as a
+    // virtual list does: a reset model would otherwise leave nothing selected after every
+    // keystroke in the search box or a "No 'The' Prefix" switch, and Play Game would do nothing.
+    // Callers that want the same game again look for it afterwards.
+    const int row = selectedRow();
     m_model->beginRebuild();
     fill();
     m_model->endRebuild();
+    selectRow(row);
 }
 
 void GameListController::normalRebuild()
@@ -544,8 +552,6 @@ void GameListController::chooseFilterEntry(int index)
         return;
     }
     const std::string remembered = entry->keepsSelection ? rememberSelectedGame() : std::string();
-    // "Sega X/Y Boards" does not look for the game again: the list keeps its selected row.
-    const int keptRow = selectedRow();
     resetIcons();
     ApplyFilterEntry(m_filter, *entry);
     normalRebuild();
@@ -553,10 +559,9 @@ void GameListController::chooseFilterEntry(int index)
     m_window->setToolbarImage(kFilterButton, entry->image);
     m_filterActions[static_cast<std::size_t>(index)]->setChecked(true);
     m_filterIndex = index;
+    // "Sega X/Y Boards" does not look for the game again: the list keeps its selected row.
     if (entry->keepsSelection)
         reselectGame(remembered);
-    else
-        selectRow(keptRow);
 }
 
 void GameListController::chooseSearchField(int field)
@@ -806,7 +811,8 @@ void GameListController::applySettings()
     // Filter switches.
     m_filter.clones = ui(s, "showclones") != "0";
     m_filter.noGoodDump = ui(s, "shownodump") == "1";
-    m_filter.playableOnly = ui(s, "showplayable") == "1";
+    // Unlike the other switches this one counts anything but "0" as on, a missing key too.
+    m_filter.playableOnly = ui(s, "showplayable") != "0";
     m_filter.includeUnavailable = ui(s, "showbadroms") == "1";
     m_filter.favouritesOnly = ui(s, "showfav") == "1";
 
