@@ -8,6 +8,7 @@
 #include "gui/database/initromsdialog.h"
 #include "gui/database/setupwizard.h"
 #include "gui/database/taskdialog.h"
+#include "gui/gamelist/gamelistcontroller.h"
 
 #include "tempdir.h"
 #include "zipwriter.h"
@@ -15,12 +16,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -28,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 namespace kestrune {
 namespace {
@@ -180,6 +184,34 @@ TEST(SetupWizardFlow, FirstRunBuildsTheDatabaseFromTheEmulatorsList)
     ReadColumnOrder(settings.readText(kUiSection, "colorder"), layout);
     EXPECT_EQ(layout.widths[3], 0);   // Category hidden without catver.ini
     EXPECT_EQ(layout.widths[13], 100); // Players shown with nplayers.ini
+    // ... and so the list shows them once the settings have been applied.
+    QHeaderView *header = windows.main->gameList()->detailsView()->horizontalHeader();
+    EXPECT_TRUE(header->isSectionHidden(3));
+    EXPECT_FALSE(header->isSectionHidden(13));
+    EXPECT_EQ(header->sectionSize(13), 100);
+    windows.main->close();
+}
+
+TEST(SetupWizardFlow, CatverShowsTheCategoryColumnAndNoNplayersHidesPlayers)
+{
+    FrontEnd front;
+    writeFile(front.dir / "catver.ini", "[Category]\r\npong=Sports / Tennis\r\n");
+    ModalDriver driver;
+    bool nextClicked = false;
+    driver.steps[QStringLiteral("TForm5")] = [&](QWidget *wizard) {
+        if (!std::exchange(nextClicked, true))
+            QTest::mouseClick(child<QPushButton>(wizard, "Button2"), Qt::LeftButton);
+    };
+    AppWindows windows(qpath(front.dir.path()));
+    windows.createAll();
+    windows.showMain();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windows.main->activationDone(); }, 20000));
+    ASSERT_TRUE(nextClicked);
+    EXPECT_THAT(front.line("pong"), ::testing::StartsWith("0|Pong (Rev E) [TTL]|Atari|Sports / Tennis|1972|"));
+    QHeaderView *header = windows.main->gameList()->detailsView()->horizontalHeader();
+    EXPECT_FALSE(header->isSectionHidden(3));
+    EXPECT_EQ(header->sectionSize(3), 150);
+    EXPECT_TRUE(header->isSectionHidden(13));
     windows.main->close();
 }
 
