@@ -9,6 +9,7 @@
 #include "gui/database/setupwizard.h"
 #include "gui/database/taskdialog.h"
 #include "gui/gamelist/gamelistcontroller.h"
+#include "gui/options/emulatorinicontroller.h"
 
 #include "tempdir.h"
 #include "zipwriter.h"
@@ -392,6 +393,29 @@ TEST(InitializeRomsFlow, WithoutAnEmulatorOrWhenItCannotStartNothingChanges)
     windows.main->actInitializeRoms->trigger();
     EXPECT_TRUE(failInstruction.isEmpty()); // the box never opened
     EXPECT_EQ(driver.messages.last(), "\nNo Mame binary selected !");
+    windows.main->close();
+}
+
+TEST(InitializeRomsFlow, AMameIniWithoutARompathLineUsesTheOptionsFolderValue)
+{
+    FrontEnd front;
+    prepareInitialised(front);
+    TempDir elsewhere;
+    test::writeZipWithCrcs(elsewhere / "pacman.zip", {"c1e6ab10"}); // the good one; roms/ holds a bad one
+    ModalDriver driver;
+    driver.steps[QStringLiteral("scannen")] = [&](QWidget *box) {
+        if (child<QPushButton>(box, "ok")->isEnabled())
+            QTest::mouseClick(child<QPushButton>(box, "ok"), Qt::LeftButton);
+    };
+    AppWindows windows(qpath(front.dir.path()));
+    windows.createAll();
+    windows.showMain();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windows.main->activationDone(); }, 10000));
+    writeFile(front.dir / "mame.ini", "# no search path here\r\nwindow                    1\r\n");
+    windows.main->emulatorIni()->folders().rompath = elsewhere.path().string();
+    windows.main->actInitializeRoms->trigger();
+    EXPECT_TRUE(driver.messages.isEmpty()) << driver.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_THAT(front.line("pacman"), ::testing::EndsWith("|pacman|0"));
     windows.main->close();
 }
 
