@@ -193,21 +193,28 @@ TEST(SetupWizardFlow, FirstRunBuildsTheDatabaseFromTheEmulatorsList)
     windows.main->close();
 }
 
-TEST(SetupWizardFlow, CatverShowsTheCategoryColumnAndNoNplayersHidesPlayers)
+TEST(SetupWizardFlow, FoundFilesAreAlignedAndDecideTheCategoryAndPlayersColumns)
 {
     FrontEnd front;
     writeFile(front.dir / "catver.ini", "[Category]\r\npong=Sports / Tennis\r\n");
+    writeFile(front.dir / "history.dat", "");
     ModalDriver driver;
     bool nextClicked = false;
+    QString welcome;
     driver.steps[QStringLiteral("TForm5")] = [&](QWidget *wizard) {
-        if (!std::exchange(nextClicked, true))
-            QTest::mouseClick(child<QPushButton>(wizard, "Button2"), Qt::LeftButton);
+        if (std::exchange(nextClicked, true))
+            return;
+        welcome = child<QLabel>(wizard, "memo1")->text();
+        QTest::mouseClick(child<QPushButton>(wizard, "Button2"), Qt::LeftButton);
     };
     AppWindows windows(qpath(front.dir.path()));
     windows.createAll();
     windows.showMain();
     ASSERT_TRUE(QTest::qWaitFor([&] { return windows.main->activationDone(); }, 20000));
     ASSERT_TRUE(nextClicked);
+    // A found emulator's welcome aligns the colons of the files it found.
+    EXPECT_EQ(welcome, "A valid mamefile MAME was found.\n\n\n\n\nOptional files:\n\n"
+                       "History.dat  : Found\nMameinfo.dat : Not found\nCatver.ini   : Found\nNplayers.ini : Not found\n");
     EXPECT_THAT(front.line("pong"), ::testing::StartsWith("0|Pong (Rev E) [TTL]|Atari|Sports / Tennis|1972|"));
     QHeaderView *header = windows.main->gameList()->detailsView()->horizontalHeader();
     EXPECT_FALSE(header->isSectionHidden(3));
