@@ -3,11 +3,16 @@
 #include "gui/app/application.h"
 #include "gui/app/appwindows.h"
 #include "gui/app/mainwindow.h"
+#include "core/gamelist/gamelistcolumns.h"
 #include "gui/database/taskdialog.h"
+#include "gui/gamelist/gamelistcontroller.h"
+#include "gui/gamelist/gamelistmodel.h"
 
 #include "tempdir.h"
 
 #include <QAction>
+#include <QHeaderView>
+#include <QTableView>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -16,6 +21,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace kestrune {
 namespace {
@@ -33,14 +40,17 @@ std::string lineOf(const DatabaseList &lines, std::string_view romname)
     return {};
 }
 
-// The real emulator's full list, first through the wizard, then through "Initialize Roms".
+// The demo folder the README's first command makes, with the real emulator's full list: first
+// through the wizard, then through "Initialize Roms".
 TEST(RomFlowsWithRealEmulator, WizardThenInitializeRomsOnTheFullList)
 {
     if (!fs::exists("/usr/games/mame"))
         GTEST_SKIP() << "no /usr/games/mame";
     test::TempDir front;
-    fs::create_symlink("/usr/games/mame", front / "mame");
-    fs::create_directories(front / "roms");
+    const std::string makeDemo = std::string("bash '") + KESTRUNE_SOURCE_DIR + "/scripts/make-demo-folder.sh' '"
+        + front.path().string() + "'";
+    ASSERT_EQ(std::system(makeDemo.c_str()), 0) << makeDemo;
+    ASSERT_TRUE(fs::is_symlink(front / "mame"));
 
     int wizardClicks = 0;
     int okClicks = 0;
@@ -77,6 +87,19 @@ TEST(RomFlowsWithRealEmulator, WizardThenInitializeRomsOnTheFullList)
     EXPECT_EQ(lines.size(), 39372u); // 45,294 machines less devices, non-runnable ones and BIOS sets
     for (const char *game : {"pong", "breakout"})
         EXPECT_THAT(lineOf(lines, game), StartsWith("0|")) << game; // needs no files: available
+    // The demo's own catver.ini and nplayers.ini fill their fields.
+    EXPECT_THAT(lineOf(lines, "pong"), StartsWith("0|Pong (Rev E) [TTL]|Atari|Sports / Tennis|1972|"));
+    EXPECT_THAT(lineOf(lines, "pong"), ::testing::HasSubstr("|.145|atari/pong.cpp|2P sim|0|00:00:00||pong|0"));
+    // The list shows the available games, the two among them, with the Category column.
+    GameListModel *model = windows.main->gameList()->model();
+    QStringList listed;
+    for (int row = 0; row < model->rowCount(); ++row)
+        listed << model->index(row, static_cast<int>(GameColumn::RomName)).data().toString();
+    EXPECT_TRUE(listed.contains(QStringLiteral("pong")));
+    EXPECT_TRUE(listed.contains(QStringLiteral("breakout")));
+    EXPECT_FALSE(listed.contains(QStringLiteral("pacman")));
+    EXPECT_FALSE(windows.main->gameList()->detailsView()->horizontalHeader()->isSectionHidden(
+        static_cast<int>(GameColumn::Category)));
     EXPECT_THAT(lineOf(lines, "pacman"), StartsWith("1|"));
     EXPECT_TRUE(lineOf(lines, "neogeo").empty()); // a BIOS set
     SettingsStore &settings = windows.main->settings();

@@ -8,6 +8,8 @@
 #include "gui/database/initromsdialog.h"
 #include "gui/database/setupwizard.h"
 #include "gui/database/taskdialog.h"
+#include "gui/gamelist/gamelistcontroller.h"
+#include "gui/options/emulatorinicontroller.h"
 
 #include "tempdir.h"
 #include "zipwriter.h"
@@ -15,12 +17,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -28,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 namespace kestrune {
 namespace {
@@ -180,6 +185,41 @@ TEST(SetupWizardFlow, FirstRunBuildsTheDatabaseFromTheEmulatorsList)
     ReadColumnOrder(settings.readText(kUiSection, "colorder"), layout);
     EXPECT_EQ(layout.widths[3], 0);   // Category hidden without catver.ini
     EXPECT_EQ(layout.widths[13], 100); // Players shown with nplayers.ini
+    // ... and so the list shows them once the settings have been applied.
+    QHeaderView *header = windows.main->gameList()->detailsView()->horizontalHeader();
+    EXPECT_TRUE(header->isSectionHidden(3));
+    EXPECT_FALSE(header->isSectionHidden(13));
+    EXPECT_EQ(header->sectionSize(13), 100);
+    windows.main->close();
+}
+
+TEST(SetupWizardFlow, FoundFilesAreAlignedAndDecideTheCategoryAndPlayersColumns)
+{
+    FrontEnd front;
+    writeFile(front.dir / "catver.ini", "[Category]\r\npong=Sports / Tennis\r\n");
+    writeFile(front.dir / "history.dat", "");
+    ModalDriver driver;
+    bool nextClicked = false;
+    QString welcome;
+    driver.steps[QStringLiteral("TForm5")] = [&](QWidget *wizard) {
+        if (std::exchange(nextClicked, true))
+            return;
+        welcome = child<QLabel>(wizard, "memo1")->text();
+        QTest::mouseClick(child<QPushButton>(wizard, "Button2"), Qt::LeftButton);
+    };
+    AppWindows windows(qpath(front.dir.path()));
+    windows.createAll();
+    windows.showMain();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windows.main->activationDone(); }, 20000));
+    ASSERT_TRUE(nextClicked);
+    // A found emulator's welcome aligns the colons of the files it found.
+    EXPECT_EQ(welcome, "A valid mamefile MAME was found.\n\n\n\n\nOptional files:\n\n"
+                       "History.dat  : Found\nMameinfo.dat : Not found\nCatver.ini   : Found\nNplayers.ini : Not found\n");
+    EXPECT_THAT(front.line("pong"), ::testing::StartsWith("0|Pong (Rev E) [TTL]|Atari|Sports / Tennis|1972|"));
+    QHeaderView *header = windows.main->gameList()->detailsView()->horizontalHeader();
+    EXPECT_FALSE(header->isSectionHidden(3));
+    EXPECT_EQ(header->sectionSize(3), 150);
+    EXPECT_TRUE(header->isSectionHidden(13));
     windows.main->close();
 }
 
@@ -360,6 +400,29 @@ TEST(InitializeRomsFlow, WithoutAnEmulatorOrWhenItCannotStartNothingChanges)
     windows.main->actInitializeRoms->trigger();
     EXPECT_TRUE(failInstruction.isEmpty()); // the box never opened
     EXPECT_EQ(driver.messages.last(), "\nNo Mame binary selected !");
+    windows.main->close();
+}
+
+TEST(InitializeRomsFlow, AMameIniWithoutARompathLineUsesTheOptionsFolderValue)
+{
+    FrontEnd front;
+    prepareInitialised(front);
+    TempDir elsewhere;
+    test::writeZipWithCrcs(elsewhere / "pacman.zip", {"c1e6ab10"}); // the good one; roms/ holds a bad one
+    ModalDriver driver;
+    driver.steps[QStringLiteral("scannen")] = [&](QWidget *box) {
+        if (child<QPushButton>(box, "ok")->isEnabled())
+            QTest::mouseClick(child<QPushButton>(box, "ok"), Qt::LeftButton);
+    };
+    AppWindows windows(qpath(front.dir.path()));
+    windows.createAll();
+    windows.showMain();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windows.main->activationDone(); }, 10000));
+    writeFile(front.dir / "mame.ini", "# no search path here\r\nwindow                    1\r\n");
+    windows.main->emulatorIni()->folders().rompath = elsewhere.path().string();
+    windows.main->actInitializeRoms->trigger();
+    EXPECT_TRUE(driver.messages.isEmpty()) << driver.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_THAT(front.line("pacman"), ::testing::EndsWith("|pacman|0"));
     windows.main->close();
 }
 

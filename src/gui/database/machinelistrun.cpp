@@ -3,6 +3,7 @@
 #include "gui/app/mainwindow.h"
 #include "gui/app/textcodec.h"
 #include "gui/emulator/processrunner.h"
+#include "gui/options/emulatorinicontroller.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -53,6 +54,10 @@ InitialisationResult MachineListRun::buildDatabase(MainWindow &main, const Initi
     request.flow = m_flow;
     request.machineList = request.frontDir / "roms.dat";
     request.scanDate = encodeText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+    // A mame.ini without a rompath line leaves the ROM folders to the value the options last
+    // took for them.
+    if (EmulatorIniController *emulatorIni = main.emulatorIni())
+        request.rompathValue = emulatorIni->folders().rompath;
     return RunRomInitialisation(request, main.settings(), main.database(), callbacks);
 }
 

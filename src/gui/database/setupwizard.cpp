@@ -1,5 +1,6 @@
 #include "gui/database/setupwizard.h"
 
+#include "core/gamelist/gamelistcolumns.h"
 #include "core/settings/columnorder.h"
 #include "core/settings/settingsdefaults.h"
 #include "gui/app/application.h"
@@ -24,12 +25,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <string>
+
 namespace kestrune {
 
 namespace {
 
-constexpr int kCategoryColumn = 3;
-constexpr int kPlayersColumn = 13;
+constexpr int kCategoryColumn = static_cast<int>(GameColumn::Category);
+constexpr int kPlayersColumn = static_cast<int>(GameColumn::Players);
 
 QString defaultChooser(QWidget *parent, const QString &folder)
 {
@@ -284,13 +287,19 @@ void SetupWizard::mameini2Terminate()
         }
     }
 
-    // The Category and Players columns are shown only when their list files are there.
+    // The Category and Players columns are shown only when their list files are there. The
+    // list takes its widths from the colN keys when the settings are applied next, so those
+    // are the ones that count; the colorder string is kept in step with them.
     SettingsStore &settings = main->settings();
+    const int categoryWidth = result.catverPresent ? 150 : 0;
+    const int playersWidth = result.nplayersPresent ? 100 : 0;
+    settings.writeText(kUiSection, "col" + std::to_string(kCategoryColumn + 1), std::to_string(categoryWidth));
+    settings.writeText(kUiSection, "col" + std::to_string(kPlayersColumn + 1), std::to_string(playersWidth));
     ColumnLayout layout = DefaultColumnLayout();
     ReadColumnOrder(settings.readText(kUiSection, "colorder", kDefaultColumnOrder), layout);
     if (static_cast<int>(layout.widths.size()) > kPlayersColumn) {
-        layout.widths[kCategoryColumn] = result.catverPresent ? 150 : 0;
-        layout.widths[kPlayersColumn] = result.nplayersPresent ? 100 : 0;
+        layout.widths[kCategoryColumn] = categoryWidth;
+        layout.widths[kPlayersColumn] = playersWidth;
         settings.writeText(kUiSection, "colorder", WriteColumnOrder(layout));
     }
 
