@@ -8,6 +8,7 @@
 #include "qtprint.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -54,6 +55,8 @@ TEST(GameLaunch, PlainRecordingAndPlaybackRunsOfTheRealEmulator)
     QSignalSpy finished(w.launch(), &LaunchController::gameFinished);
 
     // A plain start: counted at once, timed at the end.
+    QElapsedTimer wall;
+    wall.start();
     w.actPlayGame->trigger();
     ASSERT_TRUE(w.launch()->running()) << h.messages.join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(w.isVisible());
@@ -67,7 +70,9 @@ TEST(GameLaunch, PlainRecordingAndPlaybackRunsOfTheRealEmulator)
     EXPECT_EQ(line.played, "1");
     EXPECT_EQ(w.selectedGame()->played, "1") << "the list shows the new count";
     EXPECT_GE(playTime(line), 1000u) << line.playtime;
-    EXPECT_LE(playTime(line), 3000u) << line.playtime;
+    // The counted time cannot exceed the run as this test saw it (rounded up to a whole
+    // second); a loaded machine makes the run itself longer than its one emulated second.
+    EXPECT_LE(playTime(line), static_cast<std::uint64_t>(wall.elapsed()) + 1000u) << line.playtime;
     const std::uint64_t afterPlain = playTime(line);
     EXPECT_FALSE(w.actPlaybackRecorded->isEnabled());
 
