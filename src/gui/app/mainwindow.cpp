@@ -933,7 +933,6 @@ void MainWindow::closeEvent(QCloseEvent *event)
     m_artwork.closeAll();
 
     // 3. The settings, then the file.
-    emit aboutToWriteSettings();
     writeCloseSettings();
     if (!m_settingsUnreadable) {
         std::string error;
@@ -953,6 +952,9 @@ void MainWindow::writeCloseSettings()
     s.writeText(kUiSection, "splitter", std::to_string(m_splitter->sizes().value(0)));
     s.writeText(kUiSection, "winwidth", std::to_string(width()));
     s.writeText(kUiSection, "winheight", std::to_string(height()));
+    // The features write theirs here (the column layout, the tool-bar string, the list state),
+    // so that keys missing from the file are added in the order of the close sequence.
+    emit aboutToWriteSettings();
     s.writeText(kUiSection, "commandline", encodeText(m_commandLine));
     s.writeText(kUiSection, "tabselect", std::to_string(PageControl1->currentIndex()));
     s.writeText(kUiSection, "language", std::to_string(m_languageIndex));
