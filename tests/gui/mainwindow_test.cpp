@@ -7,9 +7,12 @@
 #include "gui/gamelist/gamelistcontroller.h"
 
 #include "qtprint.h"
+#include "zipwriter.h"
 #include "tempdir.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -227,11 +230,19 @@ TEST(MainWindowStartup, AFullScreenStartKeepsTheColumnLayoutAndTheNormalGeometry
     EXPECT_EQ(w.settings().readText("kestruneui", "winwidthex"), "700");
     EXPECT_EQ(w.settings().readText("kestruneui", "splitterex"), "250");
 
-    w.actFullScreen->trigger();
+    // The pop-up's "Full Screen" leaves full-screen mode like the View menu's.
+    EXPECT_TRUE(w.popupFullScreenTail[1]->isChecked());
+    w.popupFullScreenTail[1]->trigger();
     EXPECT_FALSE(w.fullScreen());
+    EXPECT_FALSE(w.actFullScreen->isChecked());
+    EXPECT_FALSE(w.popupFullScreenTail[1]->isVisible());
     EXPECT_EQ(w.size(), QSize(700, 480));
     EXPECT_EQ(w.splitter()->sizes().value(0), 250);
     EXPECT_EQ(w.gameList()->columnLayout().widths[0], 201);
+    // The pop-up's "Exit" closes the window like File -> "Exit".
+    w.popupFullScreenTail[5]->trigger();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(readFile(dir / "ini" / "kestrune.ini").find("winmax=1"), std::string::npos);
     EXPECT_TRUE(harness.messages.isEmpty()) << harness.messages.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -304,6 +315,52 @@ TEST(MainWindowStartup, AnUnreadableSettingsFileOrIniFolderIsToldAndLeftAsItWas)
         EXPECT_EQ(readFile(dir / "ini"), "not a folder");
         EXPECT_FALSE(harness.messages.isEmpty()) << "the lost settings are told";
     }
+}
+
+TEST(MainWindowStartup, OptionalFilesArchivesAndTheHiddenPointerAreTakenUpAndReleasedAtClose)
+{
+    TempDir dir;
+    SettingsStore store(dir / "ini" / "kestrune.ini");
+    WriteFirstRunDefaults(store, dir.path().string() + "/", "");
+    store.writeText("kestruneui", "hidemouse", "1");
+    std::filesystem::create_directories(store.path().parent_path());
+    ASSERT_TRUE(store.flush());
+    test::writeZip(dir / "icons" / "icons.zip", {{"pacman.ico", "i"}, {"Galaga.ico", "j"}});
+    test::writeZip(dir / "snap" / "snap.zip", {{"pacman.png", "p"}});
+    writeFile(dir / "flyers" / "flyers.zip", "not an archive");
+    writeFile(dir / "history.dat", "$info=pacman\r\n$bio\r\n\r\nPac-Man\r\n$end\r\n");
+    writeFile(dir / "lang" / "german.lng", "");
+
+    StartupHarness harness(dir.path());
+    harness.start();
+    MainWindow &w = harness.main();
+    ArtworkArchives &art = w.artwork();
+    EXPECT_TRUE(art.available(ArtworkKind::Icons));
+    EXPECT_EQ(art.iconEntryNames().size(), 2u);
+    EXPECT_TRUE(art.available(ArtworkKind::Snap));
+    EXPECT_TRUE(art.anyPictureArchive());
+    EXPECT_FALSE(art.available(ArtworkKind::Flyers)) << "an archive that fails to open is unavailable";
+    EXPECT_FALSE(art.available(ArtworkKind::Titles));
+    EXPECT_TRUE(w.historyLoaded());
+    EXPECT_EQ(w.historyLines().size(), 5u);
+    EXPECT_FALSE(w.mameinfoLoaded());
+    EXPECT_FALSE(w.toolbarElements[10]->isVisible()) << "Game Driver Info needs mameinfo.dat";
+    EXPECT_FALSE(w.catverPresent());
+    EXPECT_EQ(w.gameList()->columnLayout().widths[3], 0) << "Category without catver.ini";
+    EXPECT_TRUE(w.actLanguage[2]->isEnabled());
+    EXPECT_FALSE(w.actLanguage[1]->isEnabled());
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BlankCursor);
+    EXPECT_TRUE(harness.messages.isEmpty()) << harness.messages.join(QLatin1Char('\n')).toStdString();
+
+    w.close();
+    EXPECT_FALSE(art.available(ArtworkKind::Icons));
+    EXPECT_FALSE(art.available(ArtworkKind::Snap));
+    EXPECT_TRUE(art.iconEntryNames().empty());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    SettingsStore written(dir / "ini" / "kestrune.ini");
+    ASSERT_TRUE(written.load());
+    EXPECT_EQ(written.readText("kestruneui", "hidemouse"), "1");
 }
 
 TEST(MainWindowClose, SavesTheDatabaseAndTheSettings)
