@@ -162,6 +162,8 @@ TEST(MainWindowStartup, StoredSettingsAreAppliedAndFrontdirWins)
     store.writeText("kestruneui", "winwidth", "not a number");
     store.writeText("favorites", "count", "3");
     store.writeText("kestruneui", "mameversion", "0.251 (Debian)");
+    store.writeText("kestruneui", "cycle", "1");
+    store.writeText("kestruneui", "cycletime", "5");
     std::filesystem::create_directories(store.path().parent_path());
     ASSERT_TRUE(store.flush());
     writeFile(start / "mameinfo.dat", "$info=pacman\r\n");
@@ -180,6 +182,8 @@ TEST(MainWindowStartup, StoredSettingsAreAppliedAndFrontdirWins)
     EXPECT_EQ(w.width(), 925); // "not a number" falls back to the default width
     EXPECT_EQ(w.splitter()->sizes().value(0), 485) << "the pane area's tab row must not squeeze the list";
     EXPECT_EQ(w.favoritesCount(), 3);
+    EXPECT_TRUE(w.Timer1->isActive()) << "Cycle Mode starts the cycle timer";
+    EXPECT_EQ(w.Timer1->interval(), 5000);
     EXPECT_TRUE(w.mameinfoLoaded());
     EXPECT_TRUE(w.actShowDriverInfo->isEnabled());
     EXPECT_TRUE(harness.messages.isEmpty());

@@ -735,6 +735,8 @@ void MainWindow::applySettings()
     m_keepCounters = parseDecimal(ui(s, "keepcounters")) == 1;
     m_autoIni = toIntOr(ui(s, "autoini"), 1) != 0;
     m_cycle = parseDecimal(ui(s, "cycle")) == 1;
+    if (m_cycle)
+        Timer1->start();
     m_cycleSnaps = parseDecimal(ui(s, "cyclesnaps")) == 1;
 
     // 25. Full-screen start. Only the layout: the column layout is not applied yet, and the
