@@ -75,6 +75,23 @@ TEST(ProcessRunner, IdlePriorityReachesTheChildAndANewRunCanStartFromTheEndOfThe
     EXPECT_EQ(test::readFile(dir / "nice.txt"), "19\n");
 }
 
+TEST(ProcessRunner, ARedirectedConsoleGetsOneBlankLine)
+{
+    test::TempDir dir;
+    for (const bool redirected : {true, false}) {
+        const QString out = QString::fromStdString((dir / "stdin.txt").string());
+        ProcessRunner runner;
+        runner.setProgram(QStringLiteral("/bin/cat"));
+        runner.setCommandLine(QStringLiteral("\"cat\""));
+        runner.setStandardOutputFile(out);
+        runner.startupInfo().redirectConsole = redirected;
+        QSignalSpy finished(&runner, &ProcessRunner::finished);
+        ASSERT_TRUE(runner.start());
+        ASSERT_TRUE(finished.wait(30000));
+        EXPECT_EQ(test::readFile(dir / "stdin.txt"), redirected ? " \r\n" : "") << redirected;
+    }
+}
+
 TEST(ProcessRunner, AProgramThatCannotStartIsReported)
 {
     test::TempDir dir;
