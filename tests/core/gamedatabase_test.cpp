@@ -106,6 +106,16 @@ TEST(GameDatabase, UpdateKeepsTheFlagFindsTheExactSetAndCutsTheYear)
     game.romname = "pacm";
     EXPECT_EQ(UpdateGameLine(lines, game), -1);
     EXPECT_EQ(FindGameLine(lines, "mspacman"), 2);
+
+    // The current emulator lists more games than a signed 16-bit counter holds.
+    DatabaseList many;
+    for (int i = 0; i < 40000; ++i)
+        many.push_back(line("0", "Game", "1990", "g" + std::to_string(i), "0"));
+    Tgameinfo last = ParseGameLine(many.back());
+    last.played = "7";
+    EXPECT_EQ(UpdateGameLine(many, last), 39999);
+    EXPECT_EQ(ParseGameLine(many.back()).played, "7");
+    EXPECT_EQ(FindGameLine(many, "g32768"), 32768);
 }
 
 TEST(GameDatabase, LoadCreatesAMissingFileAndSaveWritesCrLfAtomically)

@@ -66,6 +66,20 @@ TEST(SettingsStore, FailedFlushLeavesTheOldFileWhole)
     EXPECT_EQ(readFile(dir / "ini" / "k.ini"), "[kestruneui]\r\nwinwidth=925\r\n\r\n");
 }
 
+TEST(SettingsStore, SomethingThatIsNotAFileIsUnreadableAndAMissingFileIsEmpty)
+{
+    TempDir dir;
+    SettingsStore missing(dir / "none.ini");
+    EXPECT_TRUE(missing.load());
+    EXPECT_FALSE(missing.sectionExists("kestruneui"));
+
+    std::filesystem::create_directories(dir / "k.ini");
+    SettingsStore folder(dir / "k.ini");
+    std::string error;
+    EXPECT_FALSE(folder.load(&error));
+    EXPECT_FALSE(error.empty());
+}
+
 TEST(SettingsDefaults, FirstRunWritesEveryDefault)
 {
     SettingsStore store("unused.ini");

@@ -53,6 +53,45 @@ TEST(ProcessRunner, StandardOutputGoesToTheFileAtIdlePriority)
     EXPECT_NE(test::readFile(dir / "roms.dat").find("<machine name=\"pong\""), std::string::npos);
 }
 
+TEST(ProcessRunner, IdlePriorityReachesTheChildAndANewRunCanStartFromTheEndOfTheLast)
+{
+    test::TempDir dir;
+    const QString out = QString::fromStdString((dir / "nice.txt").string());
+    ProcessRunner runner;
+    runner.setProgram(QStringLiteral("/usr/bin/nice"));
+    runner.setCommandLine(QStringLiteral("\"nice\""));
+    runner.setStandardOutputFile(out);
+    runner.setIdlePriority(true);
+    QSignalSpy finished(&runner, &ProcessRunner::finished);
+    // The second run starts inside the first one's end handler.
+    int starts = 0;
+    QObject::connect(&runner, &ProcessRunner::finished, &runner, [&] {
+        if (++starts == 1) {
+            EXPECT_TRUE(runner.start());
+        }
+    });
+    ASSERT_TRUE(runner.start());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.size() == 2; }, 30000));
+    EXPECT_EQ(test::readFile(dir / "nice.txt"), "19\n");
+}
+
+TEST(ProcessRunner, ARedirectedConsoleGetsOneBlankLine)
+{
+    test::TempDir dir;
+    for (const bool redirected : {true, false}) {
+        const QString out = QString::fromStdString((dir / "stdin.txt").string());
+        ProcessRunner runner;
+        runner.setProgram(QStringLiteral("/bin/cat"));
+        runner.setCommandLine(QStringLiteral("\"cat\""));
+        runner.setStandardOutputFile(out);
+        runner.startupInfo().redirectConsole = redirected;
+        QSignalSpy finished(&runner, &ProcessRunner::finished);
+        ASSERT_TRUE(runner.start());
+        ASSERT_TRUE(finished.wait(30000));
+        EXPECT_EQ(test::readFile(dir / "stdin.txt"), redirected ? " \r\n" : "") << redirected;
+    }
+}
+
 TEST(ProcessRunner, AProgramThatCannotStartIsReported)
 {
     test::TempDir dir;

@@ -7,9 +7,12 @@
 #include "gui/gamelist/gamelistcontroller.h"
 
 #include "qtprint.h"
+#include "zipwriter.h"
 #include "tempdir.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -18,6 +21,11 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
+#include <QHelpEvent>
+#include <QActionGroup>
+#include <QSplitter>
 
 #include <gtest/gtest.h>
 
@@ -154,6 +162,8 @@ TEST(MainWindowStartup, StoredSettingsAreAppliedAndFrontdirWins)
     store.writeText("kestruneui", "winwidth", "not a number");
     store.writeText("favorites", "count", "3");
     store.writeText("kestruneui", "mameversion", "0.251 (Debian)");
+    store.writeText("kestruneui", "cycle", "1");
+    store.writeText("kestruneui", "cycletime", "5");
     std::filesystem::create_directories(store.path().parent_path());
     ASSERT_TRUE(store.flush());
     writeFile(start / "mameinfo.dat", "$info=pacman\r\n");
@@ -170,7 +180,10 @@ TEST(MainWindowStartup, StoredSettingsAreAppliedAndFrontdirWins)
     EXPECT_EQ(w.statusPanel(4)->text(), QStringLiteral("0.251 (Debian)"));
     EXPECT_FALSE(w.PageControl1->isTabVisible(1));
     EXPECT_EQ(w.width(), 925); // "not a number" falls back to the default width
+    EXPECT_EQ(w.splitter()->sizes().value(0), 485) << "the pane area's tab row must not squeeze the list";
     EXPECT_EQ(w.favoritesCount(), 3);
+    EXPECT_TRUE(w.Timer1->isActive()) << "Cycle Mode starts the cycle timer";
+    EXPECT_EQ(w.Timer1->interval(), 5000);
     EXPECT_TRUE(w.mameinfoLoaded());
     EXPECT_TRUE(w.actShowDriverInfo->isEnabled());
     EXPECT_TRUE(harness.messages.isEmpty());
@@ -184,6 +197,174 @@ TEST(MainWindowStartup, AMissingEmulatorFileIsForgotten)
     harness.start();
     EXPECT_TRUE(harness.main().emulatorFile().isEmpty());
     EXPECT_FALSE(harness.main().actShowDriverInfo->isEnabled());
+}
+
+TEST(MainWindowStartup, AFullScreenStartKeepsTheColumnLayoutAndTheNormalGeometry)
+{
+    TempDir dir;
+    SettingsStore store(dir / "ini" / "kestrune.ini");
+    WriteFirstRunDefaults(store, dir.path().string() + "/", "");
+    // Closed in full-screen mode: winwidth holds the maximised size, the *ex keys the size the
+    // window had before it went full screen.
+    store.writeText("kestruneui", "winmax", "1");
+    store.writeText("kestruneui", "winwidthex", "700");
+    store.writeText("kestruneui", "winheightex", "480");
+    store.writeText("kestruneui", "winleftex", "30");
+    store.writeText("kestruneui", "wintopex", "40");
+    store.writeText("kestruneui", "splitterex", "250");
+    store.writeText("kestruneui", "colorder", "1=201,0=61,2=98,3=150,4=70,5=78,6=68,7=91,8=78,9=91,10=66,11=69,12=74,"
+                                              "13=74,14=50,15=48,16=69,17=69,18=134");
+    store.writeText("kestruneui", "col1", "201");
+    store.writeText("kestruneui", "col2", "61");
+    std::filesystem::create_directories(store.path().parent_path());
+    ASSERT_TRUE(store.flush());
+
+    StartupHarness harness(dir.path());
+    harness.start();
+    MainWindow &w = harness.main();
+    EXPECT_TRUE(w.fullScreen());
+    EXPECT_FALSE(w.menuBar()->isVisibleTo(&w));
+    EXPECT_FALSE(w.ToolBar1->isVisibleTo(&w));
+    EXPECT_TRUE(w.actFullScreen->isChecked());
+    EXPECT_TRUE(w.popupFullScreenTail[5]->isVisible());
+    const ColumnLayout layout = w.gameList()->columnLayout();
+    EXPECT_EQ(layout.positions[0], 1);
+    EXPECT_EQ(layout.widths[0], 201);
+    EXPECT_EQ(layout.widths[1], 61);
+    EXPECT_EQ(w.settings().readText("kestruneui", "winwidthex"), "700");
+    EXPECT_EQ(w.settings().readText("kestruneui", "splitterex"), "250");
+
+    // The pop-up's "Full Screen" leaves full-screen mode like the View menu's.
+    EXPECT_TRUE(w.popupFullScreenTail[1]->isChecked());
+    w.popupFullScreenTail[1]->trigger();
+    EXPECT_FALSE(w.fullScreen());
+    EXPECT_FALSE(w.actFullScreen->isChecked());
+    EXPECT_FALSE(w.popupFullScreenTail[1]->isVisible());
+    EXPECT_EQ(w.size(), QSize(700, 480));
+    EXPECT_EQ(w.splitter()->sizes().value(0), 250);
+    EXPECT_EQ(w.gameList()->columnLayout().widths[0], 201);
+    // The pop-up's "Exit" closes the window like File -> "Exit".
+    w.popupFullScreenTail[5]->trigger();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(readFile(dir / "ini" / "kestrune.ini").find("winmax=1"), std::string::npos);
+    EXPECT_TRUE(harness.messages.isEmpty()) << harness.messages.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(MainWindowStartup, BadSettingsAndMalformedLinesNeitherStopTheStartNorLoseFiles)
+{
+    TempDir dir;
+    // Lines that are not games, and games with too few and too many separators.
+    const std::string database = gameLine("pacman") + "\r\n" + "garbage\r\n" + "\r\n" + "|\r\n" + "0|only|three\r\n" +
+                                 gameLine("galaga") + "|extra|fields\r\n";
+    writeFile(dir / "ini" / "kestrune.dat", database);
+    SettingsStore store(dir / "ini" / "kestrune.ini");
+    WriteFirstRunDefaults(store, dir.path().string() + "/", "");
+    for (const char *key : {"winwidth", "winheight", "winleft", "wintop", "winmax", "splitter", "tabselect", "language",
+                            "cycletime", "showview", "showhints", "showtabs", "selected", "filtermenu", "searchmenu",
+                            "list", "col1", "col5", "viewtype", "keepfav", "autoini", "cycle", "thesufix", "clonecolor"})
+        store.writeText("kestruneui", key, "abc");
+    store.writeText("kestruneui", "colorder", "x=y,=,,7,1=abc");
+    store.writeText("favorites", "count", "many");
+    std::filesystem::create_directories(store.path().parent_path());
+    ASSERT_TRUE(store.flush());
+    // Hand edits: lines before any section, an empty section name, the favourites section spelled
+    // twice in other cases.
+    const std::string settings = "stray=1\r\n[]\r\nx=1\r\n" + readFile(store.path()) +
+                                 "[Favorites]\r\npacman=1\r\n[FAVORITES]\r\ngalaga=1\r\n";
+    writeFile(store.path(), settings);
+
+    StartupHarness harness(dir.path());
+    harness.start();
+    MainWindow &w = harness.main();
+    EXPECT_TRUE(harness.messages.isEmpty()) << harness.messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(w.databaseLoaded());
+    EXPECT_EQ(w.database().size(), 6u);
+    EXPECT_EQ(w.size(), QSize(925, 600));
+    EXPECT_FALSE(w.fullScreen());
+    EXPECT_TRUE(w.settings().keyExists("favorites", "pacman"));
+    EXPECT_TRUE(w.settings().keyExists("Favorites", "galaga"));
+
+    w.close();
+    EXPECT_EQ(readFile(dir / "ini" / "kestrune.dat"), database);
+    SettingsStore written(dir / "ini" / "kestrune.ini");
+    ASSERT_TRUE(written.load());
+    EXPECT_TRUE(written.keyExists("favorites", "pacman"));
+    EXPECT_TRUE(written.keyExists("favorites", "galaga"));
+    EXPECT_TRUE(harness.messages.isEmpty()) << harness.messages.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(MainWindowStartup, AnUnreadableSettingsFileOrIniFolderIsToldAndLeftAsItWas)
+{
+    // ini/kestrune.ini that is not a file.
+    {
+        TempDir dir;
+        writeFile(dir / "ini" / "kestrune.dat", gameLine("pacman") + "\r\n");
+        std::filesystem::create_directories(dir / "ini" / "kestrune.ini" / "keep");
+        StartupHarness harness(dir.path());
+        harness.start();
+        EXPECT_EQ(harness.modalsClosed, 0) << "not a first run";
+        EXPECT_EQ(harness.messages.size(), 1);
+        EXPECT_EQ(harness.main().database().size(), 1u);
+        harness.main().close();
+        EXPECT_TRUE(std::filesystem::is_directory(dir / "ini" / "kestrune.ini" / "keep"));
+        EXPECT_EQ(readFile(dir / "ini" / "kestrune.dat"), gameLine("pacman") + "\r\n");
+    }
+    // A front-end folder where nothing can be made: "ini" is taken by a file.
+    {
+        TempDir dir;
+        writeFile(dir / "ini", "not a folder");
+        StartupHarness harness(dir.path());
+        harness.start();
+        harness.main().close();
+        EXPECT_EQ(readFile(dir / "ini"), "not a folder");
+        EXPECT_FALSE(harness.messages.isEmpty()) << "the lost settings are told";
+    }
+}
+
+TEST(MainWindowStartup, OptionalFilesArchivesAndTheHiddenPointerAreTakenUpAndReleasedAtClose)
+{
+    TempDir dir;
+    SettingsStore store(dir / "ini" / "kestrune.ini");
+    WriteFirstRunDefaults(store, dir.path().string() + "/", "");
+    store.writeText("kestruneui", "hidemouse", "1");
+    std::filesystem::create_directories(store.path().parent_path());
+    ASSERT_TRUE(store.flush());
+    test::writeZip(dir / "icons" / "icons.zip", {{"pacman.ico", "i"}, {"Galaga.ico", "j"}});
+    test::writeZip(dir / "snap" / "snap.zip", {{"pacman.png", "p"}});
+    writeFile(dir / "flyers" / "flyers.zip", "not an archive");
+    writeFile(dir / "history.dat", "$info=pacman\r\n$bio\r\n\r\nPac-Man\r\n$end\r\n");
+    writeFile(dir / "lang" / "german.lng", "");
+
+    StartupHarness harness(dir.path());
+    harness.start();
+    MainWindow &w = harness.main();
+    ArtworkArchives &art = w.artwork();
+    EXPECT_TRUE(art.available(ArtworkKind::Icons));
+    EXPECT_EQ(art.iconEntryNames().size(), 2u);
+    EXPECT_TRUE(art.available(ArtworkKind::Snap));
+    EXPECT_TRUE(art.anyPictureArchive());
+    EXPECT_FALSE(art.available(ArtworkKind::Flyers)) << "an archive that fails to open is unavailable";
+    EXPECT_FALSE(art.available(ArtworkKind::Titles));
+    EXPECT_TRUE(w.historyLoaded());
+    EXPECT_EQ(w.historyLines().size(), 5u);
+    EXPECT_FALSE(w.mameinfoLoaded());
+    EXPECT_FALSE(w.toolbarElements[10]->isVisible()) << "Game Driver Info needs mameinfo.dat";
+    EXPECT_FALSE(w.catverPresent());
+    EXPECT_EQ(w.gameList()->columnLayout().widths[3], 0) << "Category without catver.ini";
+    EXPECT_TRUE(w.actLanguage[2]->isEnabled());
+    EXPECT_FALSE(w.actLanguage[1]->isEnabled());
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BlankCursor);
+    EXPECT_TRUE(harness.messages.isEmpty()) << harness.messages.join(QLatin1Char('\n')).toStdString();
+
+    w.close();
+    EXPECT_FALSE(art.available(ArtworkKind::Icons));
+    EXPECT_FALSE(art.available(ArtworkKind::Snap));
+    EXPECT_TRUE(art.iconEntryNames().empty());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    SettingsStore written(dir / "ini" / "kestrune.ini");
+    ASSERT_TRUE(written.load());
+    EXPECT_EQ(written.readText("kestruneui", "hidemouse"), "1");
 }
 
 TEST(MainWindowClose, SavesTheDatabaseAndTheSettings)
@@ -287,6 +468,118 @@ TEST(MainWindowMenus, EveryMenuHasItsEntriesInOrder)
               QStringLiteral("Play Game;Play Game and Record;Playback recorded game;Show Details;Show List;Show Icons;"
                              "Toggle All/Available/Favorites Games;Filters;Default MAME options;Game Details;"
                              "Game Driver Info;Help"));
+}
+
+TEST(MainWindowMenus, ListPopupShortcutsRadioGroupsToolBarAndStatusBar)
+{
+    TempDir dir;
+    StartupHarness harness(dir.path());
+    MainWindow &w = harness.main();
+    QStringList popup;
+    for (QAction *a : w.listPopupMenu->actions())
+        popup << QString(a->isSeparator() ? QStringLiteral("-") : a->text()) + (a->isVisible() ? "" : "(hidden)");
+    EXPECT_EQ(popup.join(QLatin1Char(';')),
+              QStringLiteral("Play Game;-;Play Game and Record;Playback Recorded Game;-;Game Options;-;Delete Game .Ini;"
+                             "Delete Recorded Game;Move Rom File To ...;-;Add to Favorites;Remove from Favorites;"
+                             "-(hidden);Show Game Driver Info;-(hidden);Full Screen(hidden);-(hidden);"
+                             "Customize Column(hidden);-(hidden);Exit(hidden)"));
+
+    const std::pair<QAction *, QKeySequence> shortcuts[] = {
+        {w.actDefaultMameOptions, QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {w.actPlayRandomGame, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P)},
+        {w.actPlayAndRecord, QKeySequence(Qt::CTRL | Qt::Key_R)},
+        {w.actGameOptions, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O)},
+        {w.actAddToFavorites, QKeySequence(Qt::CTRL | Qt::Key_F)},
+        {w.actRemoveFromFavorites, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F)},
+        {w.actShowDriverInfo, QKeySequence(Qt::CTRL | Qt::Key_D)},
+        {w.actShowGameDetails, QKeySequence(Qt::CTRL | Qt::Key_I)},
+        {w.actInitializeRoms, QKeySequence(Qt::Key_F5)},
+        {w.actPreferences, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F11)},
+        {w.actShowAllGames, QKeySequence(Qt::Key_F7)},
+        {w.actShowAvailableGames, QKeySequence(Qt::Key_F8)},
+        {w.actShowFavorites, QKeySequence(Qt::Key_F9)},
+        {w.actFullScreen, QKeySequence(Qt::SHIFT | Qt::Key_F11)},
+        {w.actHelp, QKeySequence(Qt::Key_F1)},
+        {w.actPlayGame, QKeySequence()},
+        {w.actExit, QKeySequence()},
+    };
+    for (const auto &[action, keys] : shortcuts)
+        EXPECT_EQ(action->shortcut(), keys) << action->text().toStdString();
+
+    // Radio groups: one entry ticked at a time.
+    for (QActionGroup *group : {w.languageGroup, w.styleGroup, w.listModeGroup})
+        EXPECT_TRUE(group->isExclusive());
+    EXPECT_EQ(w.languageGroup->actions().size(), 10);
+    EXPECT_TRUE(w.actLanguage[0]->isEnabled());
+    EXPECT_FALSE(w.actLanguage[1]->isEnabled()) << "no lang/dutch.lng";
+    EXPECT_EQ(w.styleGroup->actions(), (QList<QAction *>{w.actShowDetails, w.actShowList, w.actShowIcons}));
+
+    // Tool bar: 12 buttons in their groups, then the search box.
+    QStringList bar;
+    for (QAction *a : w.ToolBar1->actions())
+        bar << (a->isSeparator() ? QStringLiteral("-") : a->toolTip().isEmpty() ? QStringLiteral("search") : a->toolTip());
+    EXPECT_EQ(bar.join(QLatin1Char(';')),
+              QStringLiteral("Play Game;-;Play Game and Record;Playback recorded game;-;Show Details;Show List;Show Icons;"
+                             "Toggle All/Available/Favorites Games;Filters;-;Default MAME options;-;Game Details;"
+                             "Game Driver Info;-;Help;search"));
+    EXPECT_EQ(w.listModeButton->toolTip(), QStringLiteral("Toggle All/Available/Favorites Games"));
+    auto *play = qobject_cast<QToolButton *>(w.ToolBar1->widgetForAction(w.toolbarElements[0]));
+    ASSERT_NE(play, nullptr);
+    w.setBigToolbar(true);
+    EXPECT_EQ(w.ToolBar1->iconSize(), QSize(32, 32));
+    EXPECT_EQ(w.ToolBar1->height(), 40);
+    EXPECT_EQ(play->size(), QSize(39, 38));
+    EXPECT_FALSE(w.toolbarElements[0]->icon().pixmap(32, 32).isNull());
+    w.setBigToolbar(false);
+    EXPECT_EQ(w.ToolBar1->iconSize(), QSize(16, 16));
+    EXPECT_EQ(w.ToolBar1->height(), 30);
+    EXPECT_EQ(play->size(), QSize(25, 25));
+
+    // Status bar: five panels.
+    const int widths[] = {80, 110, 58, 58, 50};
+    const QString texts[] = {QStringLiteral("Listed : "), QStringLiteral("Roms : "), QStringLiteral("INI : "),
+                             QStringLiteral("INP : ")};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(w.statusPanel(i)->minimumWidth(), widths[i]) << i;
+        if (i < 4) {
+            EXPECT_EQ(w.statusPanel(i)->text(), texts[i]) << i;
+        }
+    }
+    EXPECT_EQ(w.statusPanel(4)->text(), QStringLiteral(KESTRUNE_VERSION));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Kestrune ") + QStringLiteral(KESTRUNE_VERSION));
+}
+
+// Whether a hover over the widget would show a tool tip now.
+bool showsToolTip(QWidget *widget)
+{
+    QToolTip::hideText();
+    const QPoint centre = widget->rect().center();
+    QHelpEvent event(QEvent::ToolTip, centre, widget->mapToGlobal(centre));
+    QCoreApplication::sendEvent(widget, &event);
+    return QToolTip::isVisible();
+}
+
+TEST(MainWindowStartup, ShowHintsZeroSilencesEveryToolBarTip)
+{
+    for (const char *showhints : {"1", "0"}) {
+        TempDir dir;
+        SettingsStore store(dir / "ini" / "kestrune.ini");
+        WriteFirstRunDefaults(store, dir.path().string() + "/", "");
+        store.writeText("kestruneui", "showhints", showhints);
+        std::filesystem::create_directories(store.path().parent_path());
+        ASSERT_TRUE(store.flush());
+        StartupHarness harness(dir.path());
+        harness.start();
+        MainWindow &w = harness.main();
+        QWidget *buttons[] = {w.ToolBar1->widgetForAction(w.toolbarElements[0]), w.listModeButton, w.filterButton,
+                              w.ToolBar1->widgetForAction(w.toolbarElements[11])};
+        for (QWidget *button : buttons) {
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(showsToolTip(button), std::string(showhints) == "1")
+                << showhints << " " << button->toolTip().toStdString();
+        }
+        QToolTip::hideText();
+    }
 }
 
 TEST(MainWindowMenus, ExitClosesAndFullScreenRoundTripsTheGeometry)

@@ -4,7 +4,6 @@
 #include "core/text/textutil.h"
 
 #include <fstream>
-#include <sstream>
 
 namespace kestrune {
 
@@ -41,20 +40,29 @@ bool SettingsStore::load(std::string *error)
     std::error_code ec;
     if (!std::filesystem::exists(m_path, ec))
         return true;
+    // A folder (or anything else) in the file's place opens but reads as empty: taken for an
+    // empty file, its settings would be run on defaults and "saved" over it at close.
+    if (!std::filesystem::is_regular_file(m_path, ec)) {
+        if (error)
+            *error = m_path.string() + " is not a file";
+        return false;
+    }
     std::ifstream in(m_path, std::ios::binary);
     if (!in) {
         if (error)
             *error = "Cannot open " + m_path.string();
         return false;
     }
-    std::ostringstream content;
-    content << in.rdbuf();
+    std::string content;
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+        content.append(buffer, static_cast<std::size_t>(in.gcount()));
     if (in.bad()) {
         if (error)
             *error = "Cannot read " + m_path.string();
         return false;
     }
-    parse(content.str());
+    parse(content);
     return true;
 }
 

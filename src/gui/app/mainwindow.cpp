@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -67,6 +68,22 @@ std::string ui(const SettingsStore &store, const char *key)
 {
     return store.readText(kUiSection, key);
 }
+
+// Eats the tool-tip requests of the widgets it watches. Emptying a tip is not enough: a tool
+// button whose action has no tip shows the action's text instead.
+class HintBlocker : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ToolTip)
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 } // namespace
 
@@ -353,8 +370,17 @@ void MainWindow::buildMenus()
     listPopupMenu->addSeparator()->setVisible(false);
     listPopupMenu->addAction(actShowDriverInfo);
     popupFullScreenTail[0] = listPopupMenu->addSeparator();
-    listPopupMenu->addAction(actFullScreen);
-    popupFullScreenTail[1] = actFullScreen;
+    // The pop-up's own "Full Screen" twin: the View menu's entry must stay visible there while
+    // this one is hidden outside full-screen mode. Its shortcut works only inside the open
+    // pop-up, so Shift+F11 is not claimed twice in the window.
+    auto *popupFullScreen = new QAction(tr("Full Screen"), this);
+    popupFullScreen->setCheckable(true);
+    popupFullScreen->setShortcut(actFullScreen->shortcut());
+    popupFullScreen->setShortcutContext(Qt::WidgetShortcut);
+    connect(popupFullScreen, &QAction::triggered, actFullScreen, &QAction::trigger);
+    connect(actFullScreen, &QAction::toggled, popupFullScreen, &QAction::setChecked);
+    listPopupMenu->addAction(popupFullScreen);
+    popupFullScreenTail[1] = popupFullScreen;
     popupFullScreenTail[2] = listPopupMenu->addSeparator();
     listPopupMenu->addAction(actPopupCustomizeColumn);
     popupFullScreenTail[3] = actPopupCustomizeColumn;
@@ -365,10 +391,8 @@ void MainWindow::buildMenus()
     connect(popupExit, &QAction::triggered, this, &QWidget::close);
     listPopupMenu->addAction(popupExit);
     popupFullScreenTail[5] = popupExit;
-    for (QAction *a : popupFullScreenTail) {
-        if (a != actFullScreen)
-            a->setVisible(false);
-    }
+    for (QAction *a : popupFullScreenTail)
+        a->setVisible(false);
 
     panePopupMenu = new QMenu(this);
     panePopupMenu->setObjectName(QStringLiteral("panePopupMenu"));
@@ -497,7 +521,9 @@ void MainWindow::buildCentralArea()
 
     PageControl1 = new QTabWidget(m_splitter);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->setUsesScrollButtons(false);
+    // Eight tabs side by side are wider than the smallest window: with scroll buttons the pane
+    // area can be narrower than its tab row, so the list keeps the width it is given.
+    PageControl1->setUsesScrollButtons(true);
     for (std::size_t i = 0; i < kPageTitles.size(); ++i) {
         auto *page = new QWidget(PageControl1);
         page->setObjectName(QString::fromLatin1("page%1").arg(i));
@@ -709,11 +735,15 @@ void MainWindow::applySettings()
     m_keepCounters = parseDecimal(ui(s, "keepcounters")) == 1;
     m_autoIni = toIntOr(ui(s, "autoini"), 1) != 0;
     m_cycle = parseDecimal(ui(s, "cycle")) == 1;
+    if (m_cycle)
+        Timer1->start();
     m_cycleSnaps = parseDecimal(ui(s, "cyclesnaps")) == 1;
 
-    // 25. Full-screen start.
+    // 25. Full-screen start. Only the layout: the column layout is not applied yet, and the
+    // geometry keys of the last switch hold the normal size that leaving full screen restores,
+    // so neither is saved here. The status bar keeps its own setting.
     if (ReadIntSetting(s, kUiSection, "winmax") != 0)
-        enterFullScreenLayout();
+        applyFullScreenLayout();
 
     // 26. Picture area.
     if (toIntOr(ui(s, "showview"), 1) == 0) {
@@ -722,15 +752,19 @@ void MainWindow::applySettings()
     }
 
     // 27. Tool tips.
-    if (toIntOr(ui(s, "showhints"), 1) == 0) {
-        for (QWidget *w : ToolBar1->findChildren<QWidget *>())
-            w->setToolTipDuration(0);
-        for (QAction *a : toolbarElements)
-            a->setToolTip(QString());
-    }
+    if (toIntOr(ui(s, "showhints"), 1) == 0)
+        silenceToolBarHints();
 
     // 28. The emulator's console.
     m_showCommand = parseDecimal(ui(s, "showcommand")) == 1;
+}
+
+void MainWindow::silenceToolBarHints()
+{
+    auto *blocker = new HintBlocker(this);
+    ToolBar1->installEventFilter(blocker);
+    for (QWidget *w : ToolBar1->findChildren<QWidget *>())
+        w->installEventFilter(blocker);
 }
 
 void MainWindow::firstActivation()
@@ -817,19 +851,24 @@ void MainWindow::enterFullScreenLayout()
     m_settings->writeText(kUiSection, "wintopex", std::to_string(y()));
     m_settings->writeText(kUiSection, "winleftex", std::to_string(x()));
     m_settings->writeText(kUiSection, "splitterex", std::to_string(m_splitter->sizes().value(0)));
+    setStatusBarShown(false);
+    actStatusBar->setChecked(false);
+    applyFullScreenLayout();
+    reapplyColumnLayout();
+    m_settings->writeText(kUiSection, "winmax", "1");
+}
+
+void MainWindow::applyFullScreenLayout()
+{
     m_fullScreen = true;
     setToolBarShown(false);
     actToolBar->setChecked(false);
-    setStatusBarShown(false);
-    actStatusBar->setChecked(false);
     menuBar()->setVisible(false);
     for (QAction *a : popupFullScreenTail)
         a->setVisible(true);
     actFullScreen->setChecked(true);
     setWindowFlag(Qt::FramelessWindowHint, true);
     showMaximized();
-    reapplyColumnLayout();
-    m_settings->writeText(kUiSection, "winmax", "1");
 }
 
 void MainWindow::leaveFullScreenLayout()
@@ -846,14 +885,15 @@ void MainWindow::leaveFullScreenLayout()
     actToolBar->setChecked(toolbar);
     setStatusBarShown(statusbar);
     actStatusBar->setChecked(statusbar);
-    for (QAction *a : popupFullScreenTail) {
-        if (a != actFullScreen)
-            a->setVisible(false);
-    }
+    for (QAction *a : popupFullScreenTail)
+        a->setVisible(false);
     setWindowFlag(Qt::FramelessWindowHint, false);
     showNormal();
     resize(ReadIntSetting(*m_settings, kUiSection, "winwidthex"), ReadIntSetting(*m_settings, kUiSection, "winheightex"));
     move(ReadIntSetting(*m_settings, kUiSection, "winleftex"), ReadIntSetting(*m_settings, kUiSection, "wintopex"));
+    // The splitter must have its new width before the list width is set, or its later resize
+    // shares the change out over both sides.
+    layout()->activate();
     const int listWidth = ReadIntSetting(*m_settings, kUiSection, "splitterex");
     m_splitter->setSizes({listWidth, std::max(1, width() - listWidth)});
     reapplyColumnLayout();
@@ -895,7 +935,6 @@ void MainWindow::closeEvent(QCloseEvent *event)
     m_artwork.closeAll();
 
     // 3. The settings, then the file.
-    emit aboutToWriteSettings();
     writeCloseSettings();
     if (!m_settingsUnreadable) {
         std::string error;
@@ -915,6 +954,9 @@ void MainWindow::writeCloseSettings()
     s.writeText(kUiSection, "splitter", std::to_string(m_splitter->sizes().value(0)));
     s.writeText(kUiSection, "winwidth", std::to_string(width()));
     s.writeText(kUiSection, "winheight", std::to_string(height()));
+    // The features write theirs here (the column layout, the tool-bar string, the list state),
+    // so that keys missing from the file are added in the order of the close sequence.
+    emit aboutToWriteSettings();
     s.writeText(kUiSection, "commandline", encodeText(m_commandLine));
     s.writeText(kUiSection, "tabselect", std::to_string(PageControl1->currentIndex()));
     s.writeText(kUiSection, "language", std::to_string(m_languageIndex));

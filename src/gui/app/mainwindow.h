@@ -237,6 +237,10 @@ private:
     // Full-screen switching keeps every column's order and width through the change of style.
     void saveColumnLayout();
     void reapplyColumnLayout();
+    // Borderless, maximised, without menu bar and tool bar; the pop-up's full-screen tail shown.
+    void applyFullScreenLayout();
+    // Tool tips off on the tool bar and its search box (showhints "0").
+    void silenceToolBarHints();
 
     void showSaveError(const QString &what, const std::string &reason);
 

@@ -49,7 +49,12 @@ bool ProcessRunner::start()
         return false;
     }
 
-    delete m_process;
+    // The previous run may be the one whose finished() is being handled right now (a caller
+    // starting the next run from its end handler): it goes once that handler has returned.
+    if (m_process) {
+        m_process->disconnect(this);
+        m_process->deleteLater();
+    }
     m_process = new QProcess(this);
     m_process->setProgram(m_program);
     m_process->setArguments(arguments());
