@@ -710,8 +710,7 @@ void MainWindow::applySettings()
         actToolBar->setChecked(false);
     }
 
-    // 17. Smooth scrolling, the extra command line, the active pane.
-    m_smoothScrolling = ui(s, "smoothscrolling") != "0";
+    // 17. The extra command line and the active pane.
     m_commandLine = decodeText(ui(s, "commandline"));
     const int tab = ReadIntSetting(s, kUiSection, "tabselect");
     if (tab >= 0 && tab < PageControl1->count() && PageControl1->isTabVisible(tab))
@@ -730,10 +729,7 @@ void MainWindow::applySettings()
     for (const auto &[kind, key] : archives)
         m_artwork.open(kind, std::filesystem::path(s.readText(kMameSection, key)));
 
-    // 24. Behaviour switches.
-    m_keepFav = parseDecimal(ui(s, "keepfav")) == 1;
-    m_keepCounters = parseDecimal(ui(s, "keepcounters")) == 1;
-    m_autoIni = toIntOr(ui(s, "autoini"), 1) != 0;
+    // 24. Cycle mode (the re-initialisation reads keepfav and keepcounters from the store itself).
     m_cycle = parseDecimal(ui(s, "cycle")) == 1;
     if (m_cycle)
         Timer1->start();

@@ -77,13 +77,8 @@ public:
     bool fullScreen() const { return m_fullScreen; }
     int favoritesCount() const { return m_favoritesCount; }
     void setFavoritesCount(int count) { m_favoritesCount = count & 0xff; }
-    // The front-end's own flags read at start (keepfav, keepcounters, autoini, cycle, …).
-    bool keepFavorites() const { return m_keepFav; }
-    bool keepCounters() const { return m_keepCounters; }
-    bool autoInitialise() const { return m_autoIni; }
     bool showCommand() const { return m_showCommand; }
     QString commandLineExtra() const { return m_commandLine; }
-    void setCommandLineExtra(const QString &text) { m_commandLine = text; }
 
     // Cycle Mode (setting cycle): the cycle timer runs again after a game.
     bool cycleMode() const { return m_cycle; }
@@ -276,13 +271,9 @@ private:
     bool m_fullScreen = false;
     bool m_bigToolbar = true;
     bool m_hideMouse = false;
-    bool m_keepFav = false;
-    bool m_keepCounters = false;
-    bool m_autoIni = true;
     bool m_showCommand = false;
     bool m_cycle = false;
     bool m_cycleSnaps = true;
-    bool m_smoothScrolling = true;
     QString m_commandLine;
     QString m_mameVersion;
     int m_favoritesCount = 0;
