@@ -25,6 +25,8 @@ TEST(ReadBadRomFolders, TakesTheFirstRompathLine)
         {"rompath                   \"/srv/a;roms\"\r\n", {"/srv/a", front + "/roms"}},
         {"rompath /srv/a;/srv/b\nrompath /srv/c\n", {"/srv/a", "/srv/b"}},
         {"romstuff x\nsamplepath samples\n", {}}, // no rompath line: nothing to search
+        {"rompath \"\n", {}},
+        {"rompath \"/srv/a\n", {"/srv/a"}},
     };
     for (const Case &c : cases) {
         fs::remove(dir / "mame.ini");

@@ -130,5 +130,15 @@ TEST(KestruneAudit, SavedListIsKeptAndAFailedStartChangesNothing)
     EXPECT_EQ(test::readFile(folder.dir / "ini" / "kestrune.dat"), before);
 }
 
+// A rompath whose value is a lone double quote once crashed the tool before it saved anything.
+TEST(KestruneAudit, ALoneQuoteAsRompathIsNoFolderAndNoCrash)
+{
+    Folder folder;
+    test::writeFile(folder.dir / "mame.ini", "rompath                   \"\r\n");
+    const test::ProgramRun run = test::runProgram(kTool, {folder.path()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("Games: 2\n"));
+}
+
 } // namespace
 } // namespace kestrune

@@ -35,8 +35,7 @@ std::vector<std::string> ReadBadRomFolders(const fs::path &frontDir)
     }
     if (!haveValue)
         return {};
-    if (!value.empty() && value.front() == '"')
-        value = value.size() >= 2 ? value.substr(1, value.size() - 2) : std::string();
+    value = std::string(unquoted(value));
 
     std::vector<std::string> folders;
     for (std::string_view piece : splitView(value, ';')) {
