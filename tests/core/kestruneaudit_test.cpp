@@ -143,5 +143,15 @@ TEST(KestruneAudit, RefusesADatabaseItCannotReadAndLeavesNoWorkFile)
     EXPECT_FALSE(fs::exists(folder.dir / "roms.dat"));
 }
 
+// A rompath whose value is a lone double quote once crashed the tool before it saved anything.
+TEST(KestruneAudit, ALoneQuoteAsRompathIsNoFolderAndNoCrash)
+{
+    Folder folder;
+    test::writeFile(folder.dir / "mame.ini", "rompath                   \"\r\n");
+    const test::ProgramRun run = test::runProgram(kTool, {folder.path()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("Games: 2\n"));
+}
+
 } // namespace
 } // namespace kestrune

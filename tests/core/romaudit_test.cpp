@@ -463,6 +463,11 @@ TEST(ReadRomFolders, FollowsTheRompathLineOfMameIni)
         {"samplepath samples\n", "/opt/roms;more", {"/opt/roms/", front + "/more/"}},
         {"samplepath samples\n", "", {front + "/roms/"}},
         {"rompath \"a;;b\"\n", "", {front + "/a/", front + "/b/"}},
+        // A lone quote, or a quote on one side only: no read before or after the value.
+        {"rompath \"\n", "", {front + "/roms/"}},
+        {"rompath \"\"\n", "", {front + "/roms/"}},
+        {"rompath \"/srv/a\n", "", {"/srv/a/"}},
+        {"rompath /srv/a\"\n", "", {"/srv/a/"}},
         {nullptr, "", {}},
     };
     for (const Case &c : cases) {

@@ -79,11 +79,7 @@ std::vector<std::string> ReadRomFolders(InitFlow flow, const std::filesystem::pa
     }
     // The value is quoted or not; either way the pieces between the quotes and the ";" are the
     // folders.
-    if (value.empty() || value.front() != '"')
-        value = '"' + value + '"';
-    std::string_view body(value);
-    body.remove_prefix(1);
-    body.remove_suffix(1);
+    const std::string_view body = unquoted(value);
 
     std::vector<std::string> folders;
     for (std::string_view piece : splitView(body, ';')) {
