@@ -59,6 +59,8 @@ InitialisationResult MachineListRun::buildDatabase(RunState &state, EmulatorIniC
     // took for them.
     if (emulatorIni)
         request.rompathValue = emulatorIni->folders().rompath;
+    // The wizard runs before start-up reads the database; the core checks the file itself.
+    request.databaseUnreadable = m_flow == InitFlow::Reinitialise && !state.databaseLoaded();
     return RunRomInitialisation(request, state.settings(), state.database(), callbacks);
 }
 
