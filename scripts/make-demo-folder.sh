@@ -53,5 +53,5 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 mkdir -p "$demo/help" "$demo/lang"
 cp "$here/data/help/kestrune.html" "$demo/help/"
 for file in "$here"/data/lang/*.lng; do
-  [ -e "$file" ] && cp "$file" "$demo/lang/"
+  if [ -e "$file" ]; then cp "$file" "$demo/lang/"; fi
 done
