@@ -9,7 +9,7 @@ packages=(
   libzip-dev zipcmp zipmerge ziptool
   libgtest-dev libgmock-dev libbenchmark-dev
   mame mame-tools
-  xvfb xauth fonts-dejavu-core time bc
+  xvfb xauth openbox x11-utils fonts-dejavu-core time bc
 )
 
 missing=()
