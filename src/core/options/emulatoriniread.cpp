@@ -52,7 +52,11 @@ std::optional<double> parseNumber(std::string_view text, char sep)
     }
     if (i != text.size())
         return std::nullopt;
-    return std::strtod(normal.c_str(), nullptr);
+    // Out of range ("1e999") is no number either, as in the whole-number conversions.
+    const double number = std::strtod(normal.c_str(), nullptr);
+    if (!std::isfinite(number))
+        return std::nullopt;
+    return number;
 }
 
 // Files written by us use "."; a user whose format uses "," reads them through the first try,
