@@ -1,5 +1,7 @@
 #include "core/media/datafilelines.h"
 
+#include "core/text/textfile.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -15,8 +17,6 @@ void setError(std::string *error, const std::string &text)
     if (error)
         *error = text;
 }
-
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 } // namespace
 
@@ -96,23 +96,21 @@ bool DataFileLines::load(const std::filesystem::path &path, std::string *error)
         m_bytes.reset();
         return false;
     }
-    m_bytes = std::move(bytes);
+    m_bytes = std::make_unique<std::string>(decodeTextBytes(std::move(*bytes)));
     split();
     return true;
 }
 
 void DataFileLines::setText(std::string text)
 {
-    m_bytes = std::make_unique<std::string>(std::move(text));
+    m_bytes = std::make_unique<std::string>(decodeTextBytes(std::move(text)));
     m_lines.clear();
     split();
 }
 
 void DataFileLines::split()
 {
-    std::string_view text = *m_bytes;
-    if (text.substr(0, kBom.size()) == kBom)
-        text.remove_prefix(kBom.size());
+    const std::string_view text = *m_bytes;
     // Data files have lines of some 40 bytes on average; one reservation saves the regrowth.
     m_lines.reserve(text.size() / 32 + 1);
     splitLines(text, m_lines);

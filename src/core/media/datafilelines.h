@@ -24,7 +24,8 @@ public:
     DataFileLines(const DataFileLines &) = delete;
     DataFileLines &operator=(const DataFileLines &) = delete;
 
-    // Reads the whole file. A UTF-8 byte-order mark is skipped; LF, CR LF and a CR on its own
+    // Reads the whole file, its bytes as every text reader takes them (decodeTextBytes: a
+    // byte-order mark is skipped, UTF-16 becomes UTF-8); LF, CR LF and a CR on its own
     // end a line (files from old Mac tools use CR alone); a last line without a line end still
     // counts. False, with no lines, when the file cannot be read or is larger than kMaxSize.
     bool load(const std::filesystem::path &path, std::string *error = nullptr);
