@@ -10,7 +10,7 @@ packages=(
   libxml2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   mame mame-tools
-  xvfb xauth fonts-dejavu-core time bc
+  xvfb xauth openbox x11-utils fonts-dejavu-core time bc
 )
 
 missing=()
