@@ -97,23 +97,33 @@ void StreamedMachineList::finish()
     }
 }
 
-bool StreamedMachineList::readDescriptor(int fd, std::string *error)
+long long StreamedMachineList::readAvailable(int fd, std::string *error)
 {
-    std::unique_ptr<char[]> buffer = std::make_unique<char[]>(kReadSize);
+    if (!m_readBuffer)
+        m_readBuffer = std::make_unique<char[]>(kReadSize);
+    long long total = 0;
     while (true) {
-        const ssize_t got = ::read(fd, buffer.get(), kReadSize);
+        const ssize_t got = ::read(fd, m_readBuffer.get(), kReadSize);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
             if (error)
                 *error = std::string("cannot read the machine list: ") + std::strerror(errno);
-            return false;
+            return -1;
         }
         if (got == 0)
-            break;
-        feed(std::string_view(buffer.get(), static_cast<std::size_t>(got)));
+            return total;
+        feed(std::string_view(m_readBuffer.get(), static_cast<std::size_t>(got)));
+        total += got;
     }
+}
+
+bool StreamedMachineList::readDescriptor(int fd, std::string *error)
+{
+    if (readAvailable(fd, error) < 0)
+        return false;
     finish();
+    m_readBuffer.reset();
     return true;
 }
 

@@ -29,8 +29,12 @@ public:
     // Reads a whole file through feed and finish. Returns false with an error text when the
     // file cannot be opened or read.
     bool readFile(const std::filesystem::path &path, std::string *error = nullptr);
-    // Reads a file descriptor (a pipe) to its end through feed and finish.
+    // Reads a file descriptor to its end through feed and finish.
     bool readDescriptor(int fd, std::string *error = nullptr);
+    // Feeds what can be read from fd now, up to its present end (a file another process is
+    // still writing); finish follows once the writer is done. Returns the bytes read, or -1 on
+    // an error.
+    long long readAvailable(int fd, std::string *error = nullptr);
 
     const std::vector<std::string_view> &lines() const { return m_lines; }
     // Whether the last non-empty line of the whole text is the root element's closing tag, as a
@@ -50,6 +54,7 @@ private:
     std::string m_partial;  // a line cut by the end of a chunk
     std::string m_cleaned;  // scratch for one cleaned line
     std::string m_rom;      // scratch for one shortened ROM line
+    std::unique_ptr<char[]> m_readBuffer;
     std::size_t m_bytes = 0;
     std::size_t m_lineCount = 0;
     bool m_endsWithRootClose = false;
