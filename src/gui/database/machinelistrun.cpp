@@ -2,7 +2,7 @@
 
 #include "core/database/streamedmachinelist.h"
 
-#include "gui/app/mainwindow.h"
+#include "gui/app/runstate.h"
 #include "gui/app/textcodec.h"
 #include "gui/emulator/processrunner.h"
 #include "gui/options/emulatorinicontroller.h"
@@ -105,21 +105,22 @@ void MachineListRun::stopFollowing(bool finished)
     }
 }
 
-InitialisationResult MachineListRun::buildDatabase(MainWindow &main, const InitialisationCallbacks &callbacks)
+InitialisationResult MachineListRun::buildDatabase(RunState &state, EmulatorIniController *emulatorIni,
+                                                   const InitialisationCallbacks &callbacks)
 {
     InitialisationRequest request;
-    request.frontDir = main.frontPath();
+    request.frontDir = state.frontPath();
     request.flow = m_flow;
     request.machineList = request.frontDir / "roms.dat";
     request.scanDate = encodeText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
     // A mame.ini without a rompath line leaves the ROM folders to the value the options last
     // took for them.
-    if (EmulatorIniController *emulatorIni = main.emulatorIni())
+    if (emulatorIni)
         request.rompathValue = emulatorIni->folders().rompath;
     // The wizard runs before start-up reads the database; the core checks the file itself.
-    request.databaseUnreadable = m_flow == InitFlow::Reinitialise && !main.databaseLoaded();
+    request.databaseUnreadable = m_flow == InitFlow::Reinitialise && !state.databaseLoaded();
     request.readList = m_list.get();
-    InitialisationResult result = RunRomInitialisation(request, main.settings(), main.database(), callbacks);
+    InitialisationResult result = RunRomInitialisation(request, state.settings(), state.database(), callbacks);
     m_list.reset();
     return result;
 }

@@ -13,7 +13,8 @@ class QTimer;
 
 namespace kestrune {
 
-class MainWindow;
+class EmulatorIniController;
+class RunState;
 class ProcessRunner;
 class StreamedMachineList;
 
@@ -35,8 +36,10 @@ public:
     // RunMachineList: starts the emulator and returns at once; listDone or failed follows.
     void RunMachineList(const QString &frontDir, const QString &emulatorFile);
 
-    // The pipeline after the emulator's end, on the main window's settings and database.
-    InitialisationResult buildDatabase(MainWindow &main, const InitialisationCallbacks &callbacks);
+    // The pipeline after the emulator's end, on the run's settings and database; emulatorIni
+    // (may be null) gives the ROM folders a mame.ini without a rompath line leaves open.
+    InitialisationResult buildDatabase(RunState &state, EmulatorIniController *emulatorIni,
+                                       const InitialisationCallbacks &callbacks);
 
     // How much of the emulator's list has been read while it was printing (for the curious and
     // the tests).
