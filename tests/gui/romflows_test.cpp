@@ -503,7 +503,7 @@ TEST(InitializeRomsFlow, ReadsTheListWhileTheEmulatorPrintsIt)
     AppWindows windows(qpath(front.dir.path()));
     windows.createAll();
     windows.showMain();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return windows.main->activationDone(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windows.state->activationDone(); }, 10000));
     MachineListRun *run = windows.initRoms->mameini();
     driver.steps[QStringLiteral("scannen")] = [&](QWidget *box) {
         if (child<QPushButton>(box, "ok")->isEnabled()) {
@@ -516,7 +516,7 @@ TEST(InitializeRomsFlow, ReadsTheListWhileTheEmulatorPrintsIt)
     windows.main->actInitializeRoms->trigger();
     EXPECT_EQ(followedBeforeTheEnd, half) << "the first half was read before the emulator went on";
     EXPECT_TRUE(driver.messages.isEmpty()) << driver.messages.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(windows.main->database().size(), 3u);
+    EXPECT_EQ(windows.state->database().size(), 3u);
     EXPECT_THAT(front.line("pacman"), ::testing::EndsWith("|pacman|3"));
     EXPECT_FALSE(fs::exists(front.dir / "roms.dat"));
     windows.main->close();
