@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   mame mame-tools
   xvfb xauth fonts-dejavu-core time bc
+  clang libfuzzer-14-dev
 )
 
 missing=()
