@@ -359,8 +359,9 @@ TEST(InitializeRomsFlow, RebuildsKeepingCountersAndShowsProgressInTheTaskDialog)
     EXPECT_EQ(windows.main->statusPanel(1)->text(), "Roms: 1/3");
     EXPECT_EQ(windows.main->statusPanel(4)->text(), "M.A.M.E. build : 0.251 (Debian 0.251+dfsg.1-1) ");
     EXPECT_TRUE(windows.main->searchtag->text().isEmpty());
-    // The played game keeps its line and flag, with the new status; the database is on disk.
-    EXPECT_EQ(front.line("pong"), "1|My Pong|Atari||1972||Mono|||||||||||||pong.cpp|2|5|00:10:00||pong|0");
+    // The played game keeps its line, with the new status and the flag that goes with it; the
+    // database is on disk.
+    EXPECT_EQ(front.line("pong"), "0|My Pong|Atari||1972||Mono|||||||||||||pong.cpp|2|5|00:10:00||pong|0");
     EXPECT_TRUE(front.line("gone").empty());
     EXPECT_EQ(windows.main->database().size(), 3u);
     // keepfav=1: the favourites are gone
@@ -400,6 +401,81 @@ TEST(InitializeRomsFlow, WithoutAnEmulatorOrWhenItCannotStartNothingChanges)
     windows.main->actInitializeRoms->trigger();
     EXPECT_TRUE(failInstruction.isEmpty()); // the box never opened
     EXPECT_EQ(driver.messages.last(), "\nNo Mame binary selected !");
+    windows.main->close();
+}
+
+// Start-up could not read the database: Initialize Roms refuses with a message and writes
+// nothing, also when the file has become readable since (the list in memory lacks its counters).
+TEST(InitializeRomsFlow, RefusesOverADatabaseStartUpCouldNotRead)
+{
+    for (const bool readableLater : {false, true}) {
+        FrontEnd front;
+        prepareInitialised(front);
+        const std::string played = test::readFile(front.dir / "ini" / "kestrune.dat");
+        fs::remove(front.dir / "ini" / "kestrune.dat");
+        fs::create_directories(front.dir / "ini" / "kestrune.dat"); // reading a folder fails, also for root
+        ModalDriver driver;
+        bool boxOpened = false;
+        driver.steps[QStringLiteral("scannen")] = [&](QWidget *box) {
+            boxOpened = true;
+            if (child<QPushButton>(box, "ok")->isEnabled())
+                QTest::mouseClick(child<QPushButton>(box, "ok"), Qt::LeftButton);
+        };
+        AppWindows windows(qpath(front.dir.path()));
+        windows.createAll();
+        windows.showMain();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return windows.main->activationDone(); }, 10000));
+        ASSERT_FALSE(windows.main->databaseLoaded());
+        ASSERT_EQ(driver.messages.size(), 1) << "start-up warns";
+        if (readableLater) {
+            fs::remove(front.dir / "ini" / "kestrune.dat");
+            writeFile(front.dir / "ini" / "kestrune.dat", played);
+        }
+
+        windows.main->actInitializeRoms->trigger();
+        EXPECT_FALSE(boxOpened) << readableLater;
+        ASSERT_EQ(driver.messages.size(), 2) << readableLater;
+        EXPECT_THAT(driver.messages.last().toStdString(), HasSubstr("lose every play count and play time")) << readableLater;
+        EXPECT_FALSE(fs::exists(front.dir / "roms.dat")) << readableLater;
+        if (readableLater) {
+            EXPECT_EQ(test::readFile(front.dir / "ini" / "kestrune.dat"), played);
+        } else {
+            EXPECT_TRUE(fs::is_directory(front.dir / "ini" / "kestrune.dat"));
+        }
+        windows.main->close();
+        // The close does not write the empty list over the file either.
+        if (readableLater) {
+            EXPECT_EQ(test::readFile(front.dir / "ini" / "kestrune.dat"), played);
+        }
+    }
+}
+
+// The first-run wizard over a database file that cannot be read: the build refuses, the
+// message says why, and the wizard gives its buttons back.
+TEST(SetupWizardFlow, RefusesOverADatabaseThatCannotBeRead)
+{
+    FrontEnd front;
+    fs::create_directories(front.dir / "ini" / "kestrune.dat");
+    ModalDriver driver;
+    bool nextClicked = false;
+    bool buttonsBack = false;
+    driver.steps[QStringLiteral("TForm5")] = [&](QWidget *wizard) {
+        if (!std::exchange(nextClicked, true)) {
+            QTest::mouseClick(child<QPushButton>(wizard, "Button2"), Qt::LeftButton);
+        } else if (!driver.messages.isEmpty() && !buttonsBack) {
+            buttonsBack = child<QPushButton>(wizard, "Button2")->isEnabled();
+            QTest::mouseClick(child<QPushButton>(wizard, "exitbutton"), Qt::LeftButton);
+        }
+    };
+    AppWindows windows(qpath(front.dir.path()));
+    windows.createAll();
+    windows.showMain();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windows.main->activationDone(); }, 20000));
+    EXPECT_TRUE(buttonsBack);
+    ASSERT_FALSE(driver.messages.isEmpty());
+    EXPECT_THAT(driver.messages.first().toStdString(), HasSubstr("play counters"));
+    EXPECT_TRUE(fs::is_directory(front.dir / "ini" / "kestrune.dat"));
+    EXPECT_FALSE(fs::exists(front.dir / "roms.dat"));
     windows.main->close();
 }
 

@@ -1,5 +1,6 @@
 #include "gui/database/initromsdialog.h"
 
+#include "core/database/gamedatabase.h"
 #include "core/settings/settingsdefaults.h"
 #include "gui/app/application.h"
 #include "gui/app/appwindows.h"
@@ -53,6 +54,16 @@ void InitRomsDialog::Initialise1Click()
         return;
     if (main->emulatorFile().isEmpty()) {
         Application::showMessage(main, QMessageBox::Warning, tr("Kestrune"), QStringLiteral("\n") + tr("No Mame binary selected !"));
+        return;
+    }
+    // The list in memory lacks the play counters of a file start-up could not read: a new
+    // database would replace them with nothing.
+    if (!main->databaseLoaded()) {
+        Application::showMessage(main, QMessageBox::Warning, tr("Kestrune"),
+                                 tr("The game database %1 could not be read when Kestrune started. Initializing the roms "
+                                    "now would replace it and lose every play count and play time, so nothing was "
+                                    "changed.\nRestart Kestrune once the file can be read.")
+                                     .arg(decodeText(DatabasePath(main->frontPath()).string())));
         return;
     }
     m_scannen->setContent(kEmptyContent);

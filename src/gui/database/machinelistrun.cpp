@@ -58,6 +58,8 @@ InitialisationResult MachineListRun::buildDatabase(MainWindow &main, const Initi
     // took for them.
     if (EmulatorIniController *emulatorIni = main.emulatorIni())
         request.rompathValue = emulatorIni->folders().rompath;
+    // The wizard runs before start-up reads the database; the core checks the file itself.
+    request.databaseUnreadable = m_flow == InitFlow::Reinitialise && !main.databaseLoaded();
     return RunRomInitialisation(request, main.settings(), main.database(), callbacks);
 }
 
