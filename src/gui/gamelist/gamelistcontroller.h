@@ -128,6 +128,7 @@ private:
     void buildViews();
     void buildMenus();
     void connectActions();
+    void connectSearchBox();
     void rebuildInto(const std::function<void()> &fill);
     void setFavouriteEntries(bool addEnabled);
     void tickListMode(ListMode mode);
