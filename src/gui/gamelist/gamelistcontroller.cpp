@@ -298,7 +298,7 @@ bool GameListController::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_frame.searchtag && event->type() == QEvent::KeyRelease) {
         const auto *key = static_cast<QKeyEvent *>(event);
         // Enter already searched on its press.
-        if (m_quickSearch && key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter && !key->isAutoRepeat())
+        if (m_state.preferences().quickSearch && key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter && !key->isAutoRepeat())
             search();
         return false;
     }
@@ -312,6 +312,7 @@ bool GameListController::eventFilter(QObject *watched, QEvent *event)
 
 void GameListController::rebuildInto(const std::function<void()> &fill)
 {
+    m_filter.playableOnly = m_state.preferences().showPlayable;
     // The list keeps its selected row across a rebuild while the new list is long enough, as a
     // virtual list does: a reset model would otherwise leave nothing selected after every
     // keystroke in the search box or a "No 'The' Prefix" switch, and Play Game would do nothing.

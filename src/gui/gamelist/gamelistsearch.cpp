@@ -19,6 +19,16 @@ namespace kestrune {
 
 using namespace gamelist;
 
+bool GameListController::quickSearch() const
+{
+    return m_state.preferences().quickSearch;
+}
+
+void GameListController::setQuickSearch(bool on)
+{
+    m_state.preferences().quickSearch = on;
+}
+
 void GameListController::connectSearchBox()
 {
     MainFrame *w = &m_frame;

@@ -84,13 +84,14 @@ void GameListController::applySettings()
         const QSignalBlocker blocker(m_frame.searchtag);
         m_frame.searchtag->setText(decodeText(ui(s, "keyword")).toLower());
     }
-    m_quickSearch = ui(s, "quicksearch") == "1";
 
     // Filter switches.
-    m_filter.clones = ui(s, "showclones") != "0";
-    m_filter.noGoodDump = ui(s, "shownodump") == "1";
-    // Unlike the other switches this one counts anything but "0" as on, a missing key too.
-    m_filter.playableOnly = ui(s, "showplayable") != "0";
+    // The list's clone and no-good-dump switches start as the preferences say; "Only Show
+    // Playable Roms" is the preference itself, taken up by every rebuild.
+    const Preferences &p = m_state.preferences();
+    m_filter.clones = p.showClones;
+    m_filter.noGoodDump = p.showNoDump;
+    m_filter.playableOnly = p.showPlayable;
     m_filter.includeUnavailable = ui(s, "showbadroms") == "1";
     m_filter.favouritesOnly = ui(s, "showfav") == "1";
 
@@ -174,13 +175,11 @@ void GameListController::writeSettings()
     setUi(s, "filtermenu", std::to_string(m_filterIndex));
     setUi(s, "keyword", encodeText(m_frame.searchtag->text()));
     setUi(s, "searchmenu", std::to_string(m_filter.searchField));
-    setUi(s, "quicksearch", flag(m_quickSearch));
+    m_state.preferences().writeKeys(s, {"quicksearch"});
     setUi(s, "selected", std::to_string(selectedRow()));
     setUi(s, "showbadroms", flag(m_filter.includeUnavailable));
     setUi(s, "showfav", flag(m_filter.favouritesOnly));
-    setUi(s, "showplayable", flag(m_filter.playableOnly));
-    setUi(s, "showclones", flag(m_filter.clones));
-    setUi(s, "shownodump", flag(m_filter.noGoodDump));
+    m_state.preferences().writeKeys(s, {"showplayable", "showclones", "shownodump"});
     setUi(s, "thesufix", flag(m_frame.actNoThePrefix->isChecked()));
 }
 
