@@ -2,6 +2,7 @@
 #include "core/settings/settingsstore.h"
 #include "gui/app/application.h"
 #include "gui/app/appwindows.h"
+#include "gui/app/runstate.h"
 #include "gui/app/mainwindow.h"
 #include "gui/database/badromsdialog.h"
 #include "gui/gamelist/customizecolumnsdialog.h"
@@ -41,7 +42,7 @@ public:
     bool start()
     {
         m_windows.showMain();
-        return QTest::qWaitFor([this] { return main().activationDone(); }, 10000) && test::waitUntilSettled(main());
+        return QTest::qWaitFor([this] { return m_windows.state->activationDone(); }, 10000) && test::waitUntilSettled(main());
     }
 
     MainWindow &main() { return *m_windows.main; }
