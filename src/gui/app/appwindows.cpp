@@ -9,7 +9,9 @@
 #include "gui/emulator/launchcontroller.h"
 #include "gui/gamelist/gamelistcontroller.h"
 #include "gui/options/emulatorinicontroller.h"
+#include "gui/app/preferencescontroller.h"
 #include "gui/app/preferencesdialog.h"
+#include "gui/app/shellcontroller.h"
 #include "gui/database/badromsdialog.h"
 #include "gui/database/initromsdialog.h"
 #include "gui/database/setupwizard.h"
@@ -64,6 +66,9 @@ void AppWindows::createAll()
     state->setSelectedGameProvider([this] { return gameList->selectedGame(); });
     QObject::connect(gameList, &GameListController::selectedRowChanged, state, &RunState::notifySelectionChanged);
 
+    shell = new ShellController(*state, *frame, *sequence, [this] { return about; });
+    shell->setListImage = [this](int index, const QIcon &icon) { gameList->setBaseImage(index, icon); };
+
     sequence->runCreation();
 
     options = new OptionsDialog(main);
@@ -82,6 +87,9 @@ void AppWindows::createAll()
     loading = new LoadingWindow(main);
     gameDetails = new GameDetailsDialog(main);
     customizeToolbar = new CustomizeToolbarDialog(main);
+
+    // The preferences after the dialog they drive.
+    preferencesController = new PreferencesController(*state, *frame, *sequence, this);
 }
 
 void AppWindows::showMain()

@@ -11,6 +11,8 @@ class MainFrame;
 class RunState;
 class StartupSequence;
 class WindowController;
+class PreferencesController;
+class ShellController;
 class EmulatorIniController;
 class LaunchController;
 class GameListController;
@@ -61,6 +63,8 @@ public:
     EmulatorIniController *emulatorIni = nullptr;
     LaunchController *launch = nullptr;
     GameListController *gameList = nullptr;
+    ShellController *shell = nullptr;
+    PreferencesController *preferencesController = nullptr;
 
     OptionsDialog *options = nullptr;
     InitRomsDialog *initRoms = nullptr;
