@@ -10,6 +10,7 @@
 #include "gui/gamelist/gamelistcontroller.h"
 #include "gui/options/emulatorinicontroller.h"
 #include "gui/app/preferencescontroller.h"
+#include "gui/media/infotextpane.h"
 #include "gui/app/preferencesdialog.h"
 #include "gui/app/shellcontroller.h"
 #include "gui/database/badromsdialog.h"
@@ -22,6 +23,7 @@
 #include "gui/gamelist/customizetoolbardialog.h"
 #include "gui/media/driverinfodialog.h"
 #include "gui/media/gamedetailsdialog.h"
+#include "gui/media/historycontroller.h"
 #include "gui/options/optionsdialog.h"
 
 namespace kestrune {
@@ -87,9 +89,14 @@ void AppWindows::createAll()
     loading = new LoadingWindow(main);
     gameDetails = new GameDetailsDialog(main);
     customizeToolbar = new CustomizeToolbarDialog(main);
+    history = new HistoryController(*state, *frame, *sequence, gameList, driverInfo, gameDetails);
 
     // The preferences after the dialog they drive.
     preferencesController = new PreferencesController(*state, *frame, *sequence, this);
+    preferencesController->setHistoryColour = [this](const QColor &colour) {
+        history->historyscherm()->setTextColour(colour);
+        history->historyscherm2()->setTextColour(colour);
+    };
 }
 
 void AppWindows::showMain()

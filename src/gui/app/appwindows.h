@@ -29,6 +29,7 @@ class MoveRomDialog;
 class DriverInfoDialog;
 class LoadingWindow;
 class GameDetailsDialog;
+class HistoryController;
 class CustomizeToolbarDialog;
 
 // The program's wiring: the run state, the main window's frame, the features that fill it and
@@ -63,6 +64,7 @@ public:
     EmulatorIniController *emulatorIni = nullptr;
     LaunchController *launch = nullptr;
     GameListController *gameList = nullptr;
+    HistoryController *history = nullptr;
     ShellController *shell = nullptr;
     PreferencesController *preferencesController = nullptr;
 
