@@ -14,6 +14,8 @@ class WindowController;
 class EmulatorIniController;
 class LaunchController;
 class GameListController;
+class GameFilesController;
+class NavigationController;
 class OptionsDialog;
 class InitRomsDialog;
 class PreferencesDialog;
@@ -61,6 +63,8 @@ public:
     EmulatorIniController *emulatorIni = nullptr;
     LaunchController *launch = nullptr;
     GameListController *gameList = nullptr;
+    GameFilesController *gameFiles = nullptr;
+    NavigationController *navigation = nullptr;
 
     OptionsDialog *options = nullptr;
     InitRomsDialog *initRoms = nullptr;
