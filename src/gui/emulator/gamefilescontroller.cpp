@@ -4,6 +4,7 @@
 #include "core/emulator/gamefiles.h"
 #include "core/emulator/recordingfile.h"
 #include "core/text/textutil.h"
+#include "gui/app/application.h"
 #include "gui/app/mainframe.h"
 #include "gui/app/runstate.h"
 #include "gui/app/textcodec.h"
@@ -103,7 +104,7 @@ bool GameFilesController::refuseUnsafeName(const Tgameinfo &game)
 {
     if (isSetName(game.romname))
         return false;
-    QMessageBox::warning(m_frame.mainWindow, tr("Warning !"),
+    Application::showMessage(m_frame.mainWindow, QMessageBox::Warning, tr("Warning !"),
                          tr("'%1' is not a set name the emulator uses: its files are left alone.").arg(setNameText(game)));
     return true;
 }
@@ -114,7 +115,7 @@ bool GameFilesController::RecycleFile(const QString &path)
         return true;
     if (QFile::moveToTrash(path))
         return true;
-    QMessageBox::warning(m_frame.mainWindow, tr("Warning !"),
+    Application::showMessage(m_frame.mainWindow, QMessageBox::Warning, tr("Warning !"),
                          tr("%1 could not be moved to the trash (no trash can be used on its file system). "
                             "Nothing was deleted.")
                              .arg(QDir::toNativeSeparators(path)));
@@ -176,7 +177,7 @@ void GameFilesController::moveConfirmed(const QString &setName)
     const fs::path quarantine = BadRomsFolder(front);
     std::error_code ec;
     if (fs::exists(quarantine, ec) && !fs::is_directory(quarantine, ec)) {
-        QMessageBox::warning(m_frame.mainWindow, tr("Warning !"),
+        Application::showMessage(m_frame.mainWindow, QMessageBox::Warning, tr("Warning !"),
                              tr("%1 is a file, not a folder: nothing was moved.")
                                  .arg(QDir::toNativeSeparators(decodeText(quarantine.string()))));
         return;
@@ -196,12 +197,12 @@ void GameFilesController::moveConfirmed(const QString &setName)
                                          decodeText(move.error));
     }
     if (!failures.isEmpty())
-        QMessageBox::warning(m_frame.mainWindow, tr("Warning !"),
+        Application::showMessage(m_frame.mainWindow, QMessageBox::Warning, tr("Warning !"),
                              tr("These files could not be moved and stay where they are:") + QLatin1Char('\n') +
                                  failures.join(QLatin1Char('\n')));
     if (!moved) {
         if (failures.isEmpty())
-            QMessageBox::information(m_frame.mainWindow, QString(),
+            Application::showMessage(m_frame.mainWindow, QMessageBox::Information, QString(),
                                      tr("This Rom File is merged within another Rom zipfile and cannot be deleted."));
         return;
     }

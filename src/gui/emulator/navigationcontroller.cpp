@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTableView>
 
 #include <string_view>
 #include <vector>
@@ -122,11 +123,15 @@ void NavigationController::nextVisibleTab()
 }
 
 // The press arrives after the present key's handling, as a key of the controller would; no
-// release follows it.
+// release follows it. Home and End go to the list's first and last row: the details view moves
+// between columns with them unless Control is held.
 void NavigationController::injectKey(int qtKey)
 {
-    QCoreApplication::postEvent(m_gameList.currentView(),
-                                new QKeyEvent(QEvent::KeyPress, qtKey, Qt::NoModifier));
+    QAbstractItemView *view = m_gameList.currentView();
+    const bool rowKey = qtKey == Qt::Key_Home || qtKey == Qt::Key_End;
+    const Qt::KeyboardModifiers modifiers =
+        rowKey && view == static_cast<QAbstractItemView *>(m_gameList.detailsView()) ? Qt::ControlModifier : Qt::NoModifier;
+    QCoreApplication::postEvent(view, new QKeyEvent(QEvent::KeyPress, qtKey, modifiers));
 }
 
 void NavigationController::PlayRandomGame()
