@@ -22,6 +22,7 @@
 #include "gui/gamelist/customizetoolbardialog.h"
 #include "gui/media/driverinfodialog.h"
 #include "gui/media/gamedetailsdialog.h"
+#include "gui/media/historycontroller.h"
 #include "gui/options/optionsdialog.h"
 
 namespace kestrune {
@@ -87,6 +88,7 @@ void AppWindows::createAll()
 
     gameFiles = new GameFilesController(*state, *frame, *gameList, {deleteRecording, deleteIni, moveRom});
     navigation = new NavigationController(*state, *frame, *gameList, *launch);
+    history = new HistoryController(*state, *frame, *sequence, gameList, driverInfo, gameDetails);
 }
 
 void AppWindows::showMain()

@@ -29,6 +29,7 @@ class MoveRomDialog;
 class DriverInfoDialog;
 class LoadingWindow;
 class GameDetailsDialog;
+class HistoryController;
 class CustomizeToolbarDialog;
 
 // The program's wiring: the run state, the main window's frame, the features that fill it and
@@ -65,6 +66,7 @@ public:
     GameListController *gameList = nullptr;
     GameFilesController *gameFiles = nullptr;
     NavigationController *navigation = nullptr;
+    HistoryController *history = nullptr;
 
     OptionsDialog *options = nullptr;
     InitRomsDialog *initRoms = nullptr;
