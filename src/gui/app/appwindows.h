@@ -11,6 +11,8 @@ class MainFrame;
 class RunState;
 class StartupSequence;
 class WindowController;
+class PreferencesController;
+class ShellController;
 class EmulatorIniController;
 class LaunchController;
 class GameListController;
@@ -67,6 +69,8 @@ public:
     GameFilesController *gameFiles = nullptr;
     NavigationController *navigation = nullptr;
     HistoryController *history = nullptr;
+    ShellController *shell = nullptr;
+    PreferencesController *preferencesController = nullptr;
 
     OptionsDialog *options = nullptr;
     InitRomsDialog *initRoms = nullptr;
