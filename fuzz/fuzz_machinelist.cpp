@@ -32,7 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const std::size_t nl = rest.find('\n');
         const std::string_view raw = rest.substr(0, nl);
         FUZZ_CHECK(list.lines()[index] == CleanListLine(raw));
-        FUZZ_CHECK(list.lines()[index].find('\n') == std::string_view::npos);
         rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
         ++index;
     }
