@@ -401,6 +401,7 @@ bool HistoryFile::setXmlText(std::string_view text, std::string *error)
 {
     clear();
     m_xmlText = std::make_unique<std::string>();
+    m_xmlText->reserve(text.size());
     m_xmlNames = std::make_unique<std::string>();
     m_format = Format::Xml;
     HistoryXmlReader reader(*this);
