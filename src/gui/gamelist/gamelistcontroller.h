@@ -88,6 +88,8 @@ public:
     std::string rememberSelectedGame() const;
     void reselectGame(const std::string &romname);
     void resetIcons();
+    // Replaces one of the list's three starting images (a skin's).
+    void setBaseImage(int index, const QIcon &icon);
     void selectRow(int row);
 
     void normalRebuild();
@@ -111,6 +113,10 @@ public:
 
     // After Initialize Roms rebuilt the database list.
     void databaseRebuilt(bool categoryFilePresent, bool playersFilePresent);
+
+    // Takes the master and clone colours from the preferences again (after the Preferences
+    // dialog changed one).
+    void applyColours();
 
     // Start and close steps.
     void applySettings();
@@ -145,7 +151,6 @@ private:
     void startSelectedGame();
     void setSeparators(const ToolbarBoxes &boxes);
     void showEmptyPanes();
-    void applyColours();
 
     RunState &m_state;
     MainFrame &m_frame;
