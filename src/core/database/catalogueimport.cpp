@@ -190,7 +190,7 @@ void readGameLine(std::string_view line, unsigned tags, GameValues &v)
 
 void appendField(std::string &line, std::string_view value)
 {
-    if (value.find('|') == std::string_view::npos)
+    if (value.find_first_of("|\r\n") == std::string_view::npos)
         line.append(value);
     else
         line.append(FieldValue(value));

@@ -23,6 +23,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QScreen>
+#include <QShowEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -129,18 +131,45 @@ QString SetupWizard::optionalFileLines(bool aligned) const
 {
     const AppWindows *main = m_app;
     const QString folder = main ? main->state->frontDir() : QString();
-    const auto line = [&](const char *found, const char *notFound, const char *file) {
-        return QString::fromLatin1(fileIn(folder, file) ? found : notFound) + QLatin1Char('\n');
+    const auto line = [&](const char *found, const char *notFound, const char *file, const char *other = nullptr) {
+        const bool present = fileIn(folder, file) || (other && fileIn(folder, other));
+        return QString::fromLatin1(present ? found : notFound) + QLatin1Char('\n');
     };
-    return line(aligned ? "History.dat  : Found" : "History.dat : Found", "History.dat : Not found", "history.dat")
+    // Today's history file is history.xml; either form counts.
+    return line(aligned ? "History.dat  : Found" : "History.dat : Found", "History.dat : Not found", "history.dat",
+                "history.xml")
         + line("Mameinfo.dat : Found", "Mameinfo.dat : Not found", "mameinfo.dat")
         + line(aligned ? "Catver.ini   : Found" : "Catver.ini : Found", "Catver.ini : Not found", "catver.ini")
         + line("Nplayers.ini : Found", "Nplayers.ini : Not found", "nplayers.ini");
 }
 
+void SetupWizard::centreOnScreen()
+{
+    // Centred on the screen, not over the main window, which may not be placed yet. The window
+    // manager adds the frame around the area placed here: that area is centred, and the frame
+    // is estimated from a framed window when one is shown, as the frame is only known once the
+    // window manager has taken the window.
+    QScreen *on = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!on)
+        return;
+    int frameTop = 0;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w != this && w->isVisible() && w->geometry().y() > w->y()) {
+            frameTop = w->geometry().y() - w->y();
+            break;
+        }
+    }
+    QRect area(QPoint(0, 0), size());
+    area.moveCenter(on->availableGeometry().center());
+    area.translate(0, frameTop / 2);
+    setGeometry(area);
+}
+
 void SetupWizard::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (!event->spontaneous())
+        centreOnScreen();
     if (m_running)
         return;
     heading->setText(tr("Welcome to Kestrune."));
