@@ -16,6 +16,8 @@ class ShellController;
 class EmulatorIniController;
 class LaunchController;
 class GameListController;
+class GameFilesController;
+class NavigationController;
 class OptionsDialog;
 class InitRomsDialog;
 class PreferencesDialog;
@@ -64,6 +66,8 @@ public:
     EmulatorIniController *emulatorIni = nullptr;
     LaunchController *launch = nullptr;
     GameListController *gameList = nullptr;
+    GameFilesController *gameFiles = nullptr;
+    NavigationController *navigation = nullptr;
     HistoryController *history = nullptr;
     ShellController *shell = nullptr;
     PreferencesController *preferencesController = nullptr;
