@@ -13,6 +13,7 @@ class StartupSequence;
 class WindowController;
 class PreferencesController;
 class ShellController;
+class PaneTabsController;
 class EmulatorIniController;
 class LaunchController;
 class GameListController;
@@ -66,6 +67,7 @@ public:
     GameListController *gameList = nullptr;
     HistoryController *history = nullptr;
     ShellController *shell = nullptr;
+    PaneTabsController *paneTabs = nullptr;
     PreferencesController *preferencesController = nullptr;
 
     OptionsDialog *options = nullptr;
