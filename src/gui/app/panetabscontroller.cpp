@@ -39,6 +39,7 @@ PaneTabsController::PaneTabsController(RunState &state, MainFrame &frame, Startu
     for (int page = 1; page <= 7; ++page) {
         const auto i = static_cast<std::size_t>(page - 1);
         for (QAction *action : {m_frame.actViewTab[i], m_frame.actPaneTab[i]}) {
+            action->setEnabled(true);
             connect(action, &QAction::triggered, this, [this, page] { toggleTab(page); });
         }
     }
