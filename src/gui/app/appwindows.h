@@ -17,6 +17,8 @@ class PaneTabsController;
 class EmulatorIniController;
 class LaunchController;
 class GameListController;
+class GameFilesController;
+class NavigationController;
 class OptionsDialog;
 class InitRomsDialog;
 class PreferencesDialog;
@@ -65,6 +67,8 @@ public:
     EmulatorIniController *emulatorIni = nullptr;
     LaunchController *launch = nullptr;
     GameListController *gameList = nullptr;
+    GameFilesController *gameFiles = nullptr;
+    NavigationController *navigation = nullptr;
     HistoryController *history = nullptr;
     ShellController *shell = nullptr;
     PaneTabsController *paneTabs = nullptr;
