@@ -21,6 +21,7 @@
 #include "gui/media/driverinfodialog.h"
 #include "gui/media/gamedetailsdialog.h"
 #include "gui/media/historycontroller.h"
+#include "gui/options/optionscommands.h"
 #include "gui/options/optionsdialog.h"
 
 namespace kestrune {
@@ -68,6 +69,7 @@ void AppWindows::createAll()
     sequence->runCreation();
 
     options = new OptionsDialog(main);
+    optionsCommands = OptionsCommands::forRun(*state, *frame, *emulatorIni, options);
     initRoms = new InitRomsDialog(main);
     initRoms->attach(this);
     preferences = new PreferencesDialog(main);

@@ -14,6 +14,7 @@ class WindowController;
 class EmulatorIniController;
 class LaunchController;
 class GameListController;
+class OptionsCommands;
 class OptionsDialog;
 class InitRomsDialog;
 class PreferencesDialog;
@@ -65,6 +66,7 @@ public:
     HistoryController *history = nullptr;
 
     OptionsDialog *options = nullptr;
+    OptionsCommands *optionsCommands = nullptr;
     InitRomsDialog *initRoms = nullptr;
     PreferencesDialog *preferences = nullptr;
     SetupWizard *setupWizard = nullptr;
