@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
@@ -304,6 +305,7 @@ TEST(OptionsCommandsInTheWindow, EntriesShortcutsAndTheRunsOptionSet)
     EXPECT_TRUE(h.emulatorIni()->options().runwin) << "the run's own set, no copy";
     const std::string ini = readFile(h.dir / "ini" / "pong.ini");
     EXPECT_NE(ini.find("\r\nwindow                  1\r\n"), std::string::npos);
+    EXPECT_EQ(h.main().frame().statusPanel(2)->text(), "INI : Yes");
 
     // The defaults: the BIOS lists are the installed emulator's.
     QTimer::singleShot(0, [&] {

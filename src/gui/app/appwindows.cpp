@@ -18,7 +18,9 @@
 #include "gui/database/setupwizard.h"
 #include "gui/emulator/deleteinidialog.h"
 #include "gui/emulator/deleterecordingdialog.h"
+#include "gui/emulator/gamefilescontroller.h"
 #include "gui/emulator/moveromdialog.h"
+#include "gui/emulator/navigationcontroller.h"
 #include "gui/gamelist/customizecolumnsdialog.h"
 #include "gui/gamelist/customizetoolbardialog.h"
 #include "gui/media/driverinfodialog.h"
@@ -91,6 +93,12 @@ void AppWindows::createAll()
     loading = new LoadingWindow(main);
     gameDetails = new GameDetailsDialog(main);
     customizeToolbar = new CustomizeToolbarDialog(main);
+
+    gameFiles = new GameFilesController(*state, *frame, *gameList, {deleteRecording, deleteIni, moveRom});
+    // A game's options may have created its ini file: the status bar's INI panel follows.
+    QObject::connect(optionsCommands, &OptionsCommands::gameOptionsClosed, gameFiles,
+                     &GameFilesController::RefreshFileIndicators);
+    navigation = new NavigationController(*state, *frame, *gameList, *launch);
     history = new HistoryController(*state, *frame, *sequence, gameList, driverInfo, gameDetails);
 
     // The preferences after the dialog they drive.

@@ -16,6 +16,8 @@ class ShellController;
 class EmulatorIniController;
 class LaunchController;
 class GameListController;
+class GameFilesController;
+class NavigationController;
 class OptionsCommands;
 class OptionsDialog;
 class InitRomsDialog;
@@ -65,6 +67,8 @@ public:
     EmulatorIniController *emulatorIni = nullptr;
     LaunchController *launch = nullptr;
     GameListController *gameList = nullptr;
+    GameFilesController *gameFiles = nullptr;
+    NavigationController *navigation = nullptr;
     HistoryController *history = nullptr;
     ShellController *shell = nullptr;
     PreferencesController *preferencesController = nullptr;
