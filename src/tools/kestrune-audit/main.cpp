@@ -14,6 +14,7 @@
 #include "core/text/textutil.h"
 
 #include <clocale>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -77,6 +78,10 @@ bool isFile(const fs::path &path)
 int main(int argc, char **argv)
 {
     std::setlocale(LC_ALL, "");
+    // The zone the C library would read anyway, named once: without TZ it looks at
+    // /etc/localtime again for every time it converts, and the audit converts the date of
+    // every entry of every archive.
+    ::setenv("TZ", ":/etc/localtime", 0);
     std::string listFile;
     std::string folderArg;
     for (int i = 1; i < argc; ++i) {
