@@ -56,6 +56,7 @@ public:
         CycleTimer,        // run state: cycle interval and Cycle Mode
         LaunchSettings,    // emulator: the console switch
         GameListSettings,  // game list: columns, tool-bar boxes, search, filters, list mode, style
+        CombinedPane,      // pane tabs: showtabs 0 builds the combined pane
         Skin,              // shell: the skin archive's images and credits
         Count
     };
@@ -83,6 +84,7 @@ public:
         WriteLanguage,     // run state: language
         WriteMoveOver,     // preferences: moveover
         WriteWindowPlace,  // window: winmax, winleft, wintop
+        WriteShowTabs,     // pane tabs: showtabs
         WriteCycle,        // run state: cycle, cyclesnaps
         WriteFavouritesCount, // run state
         FlushSettings,     // run state: the settings file
