@@ -27,6 +27,7 @@
 #include "gui/media/driverinfodialog.h"
 #include "gui/media/gamedetailsdialog.h"
 #include "gui/media/historycontroller.h"
+#include "gui/options/optionscommands.h"
 #include "gui/options/optionsdialog.h"
 
 namespace kestrune {
@@ -78,6 +79,7 @@ void AppWindows::createAll()
     sequence->runCreation();
 
     options = new OptionsDialog(main);
+    optionsCommands = OptionsCommands::forRun(*state, *frame, *emulatorIni, options);
     initRoms = new InitRomsDialog(main);
     initRoms->attach(this);
     preferences = new PreferencesDialog(main);
@@ -95,6 +97,9 @@ void AppWindows::createAll()
     customizeToolbar = new CustomizeToolbarDialog(main);
 
     gameFiles = new GameFilesController(*state, *frame, *gameList, {deleteRecording, deleteIni, moveRom});
+    // A game's options may have created its ini file: the status bar's INI panel follows.
+    QObject::connect(optionsCommands, &OptionsCommands::gameOptionsClosed, gameFiles,
+                     &GameFilesController::RefreshFileIndicators);
     navigation = new NavigationController(*state, *frame, *gameList, *launch);
     history = new HistoryController(*state, *frame, *sequence, gameList, driverInfo, gameDetails);
 
