@@ -1,6 +1,8 @@
 #include "gui/app/application.h"
 #include "gui/app/appwindows.h"
 
+#include <QDir>
+
 #include <cstdlib>
 
 int main(int argc, char *argv[])
@@ -10,6 +12,11 @@ int main(int argc, char *argv[])
     // every entry of every archive (hundreds of thousands).
     ::setenv("TZ", ":/etc/localtime", 0);
     kestrune::Application app(argc, argv);
+    const QString refusal = kestrune::Application::frontDirRefusal(QDir::currentPath());
+    if (!refusal.isEmpty()) {
+        kestrune::Application::showMessage(nullptr, QMessageBox::Critical, QStringLiteral("Kestrune"), refusal);
+        return 1;
+    }
     kestrune::AppWindows windows;
     windows.createAll();
     windows.showMain();
