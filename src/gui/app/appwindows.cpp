@@ -108,6 +108,7 @@ void AppWindows::createAll()
     paneTabs->textPane = [this] { return static_cast<QWidget *>(history->historyscherm2()); };
     paneTabs->refreshText = [this] { history->BuildInfoTextBelowScreenshot(); };
     history->combinedPanes = [this] { return paneTabs->combined(); };
+    preferencesController->setToolBarHints = [this](bool shown) { window->setToolBarHints(shown); };
     preferencesController->combinedPanes = [this] { return paneTabs->combined(); };
     preferencesController->setHistoryColour = [this](const QColor &colour) {
         history->historyscherm()->setTextColour(colour);
