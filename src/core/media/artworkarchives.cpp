@@ -2,6 +2,8 @@
 
 #include "core/text/textutil.h"
 
+#include <algorithm>
+
 namespace kestrune {
 
 std::string_view ArtworkArchives::archiveName(ArtworkKind kind)
@@ -23,6 +25,7 @@ void ArtworkArchives::open(ArtworkKind kind, const std::filesystem::path &folder
 {
     ZipArchive &zip = archive(kind);
     zip.close();
+    m_pictureIndex[static_cast<std::size_t>(kind)].clear();
     if (kind == ArtworkKind::Icons)
         m_iconNames.clear();
     const std::filesystem::path path = folder / archiveName(kind);
@@ -34,14 +37,87 @@ void ArtworkArchives::open(ArtworkKind kind, const std::filesystem::path &folder
     if (kind == ArtworkKind::Icons) {
         for (const auto &name : zip.entryNames())
             m_iconNames.insert(toLowerAscii(name));
+    } else {
+        indexPictures(kind);
     }
+}
+
+void ArtworkArchives::indexPictures(ArtworkKind kind)
+{
+    const ZipArchive &zip = archive(kind);
+    NameIndex &index = m_pictureIndex[static_cast<std::size_t>(kind)];
+    const std::int64_t count = zip.entryCount();
+    index.reserve(static_cast<std::size_t>(std::min<std::int64_t>(count, 1 << 20)));
+    std::string key;
+    for (std::int64_t i = 0; i < count; ++i) {
+        const std::string_view name = zip.nameAt(i);
+        const std::size_t slash = name.find('/');
+        int depth = 0;
+        std::string_view base = name;
+        if (slash != std::string_view::npos) {
+            // One folder down at most; folder entries themselves ("snap/") name no picture.
+            if (slash == 0 || name.find('/', slash + 1) != std::string_view::npos)
+                continue;
+            depth = 1;
+            base = name.substr(slash + 1);
+        }
+        if (base.empty())
+            continue;
+        key.assign(base);
+        for (char &c : key)
+            c = toLowerAscii(c);
+        std::vector<Candidate> &found = index[key];
+        // Entries arrive in directory order; root entries are kept in front of deeper ones.
+        const auto deeper = std::find_if(found.begin(), found.end(), [depth](const Candidate &c) { return c.depth > depth; });
+        found.insert(deeper, Candidate{i, depth});
+    }
+}
+
+std::int64_t ArtworkArchives::findPicture(ArtworkKind kind, std::string_view name) const
+{
+    if (kind == ArtworkKind::Icons || kind == ArtworkKind::Count || !available(kind))
+        return -1;
+    const NameIndex &index = m_pictureIndex[static_cast<std::size_t>(kind)];
+    const auto it = index.find(toLowerAscii(name));
+    if (it == index.end())
+        return -1;
+    const std::vector<Candidate> &found = it->second;
+    const int best = found.front().depth;
+    const ZipArchive &zip = m_archives[static_cast<std::size_t>(kind)];
+    for (const Candidate &c : found) {
+        if (c.depth != best)
+            break;
+        std::string_view stored = zip.nameAt(c.index);
+        if (c.depth == 1)
+            stored = stored.substr(stored.find('/') + 1);
+        if (stored == name)
+            return c.index;
+    }
+    return found.front().index;
+}
+
+bool ArtworkArchives::extractPicture(ArtworkKind kind, const std::vector<std::string> &names)
+{
+    m_buffer.clear();
+    const ZipArchive &zip = m_archives[static_cast<std::size_t>(kind)];
+    for (const std::string &name : names) {
+        const std::int64_t index = findPicture(kind, name);
+        if (index >= 0 && zip.extractInto(index, m_buffer, kEntryLimit))
+            return true;
+    }
+    m_buffer.clear();
+    return false;
 }
 
 void ArtworkArchives::closeAll()
 {
     for (auto &zip : m_archives)
         zip.close();
+    for (auto &index : m_pictureIndex)
+        index.clear();
     m_iconNames.clear();
+    m_buffer.clear();
+    m_buffer.shrink_to_fit();
 }
 
 bool ArtworkArchives::available(ArtworkKind kind) const

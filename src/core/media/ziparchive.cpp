@@ -111,4 +111,47 @@ std::optional<std::string> ZipArchive::extract(std::string_view name) const
     return data;
 }
 
+std::int64_t ZipArchive::entryCount() const
+{
+    if (!m_zip)
+        return 0;
+    const zip_int64_t count = zip_get_num_entries(m_zip.get(), 0);
+    return count < 0 ? 0 : count;
+}
+
+std::string_view ZipArchive::nameAt(std::int64_t index) const
+{
+    if (!m_zip || index < 0)
+        return {};
+    const char *name = zip_get_name(m_zip.get(), static_cast<zip_uint64_t>(index), 0);
+    return name ? std::string_view(name) : std::string_view();
+}
+
+bool ZipArchive::extractInto(std::int64_t index, std::string &buffer, std::uint64_t limit) const
+{
+    buffer.clear();
+    if (!m_zip || index < 0)
+        return false;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(m_zip.get(), static_cast<zip_uint64_t>(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
+        st.size > limit)
+        return false;
+    zip_file_t *file = zip_fopen_index(m_zip.get(), static_cast<zip_uint64_t>(index), 0);
+    if (!file)
+        return false;
+    buffer.resize(static_cast<std::size_t>(st.size));
+    const zip_int64_t read = st.size == 0 ? 0 : zip_fread(file, buffer.data(), st.size);
+    // One more read reaches the end of the stream, where libzip compares the CRC-32: a stream
+    // longer than its directory entry, or garbled data, shows there.
+    char probe = 0;
+    const zip_int64_t extra = zip_fread(file, &probe, 1);
+    zip_fclose(file);
+    if (read < 0 || static_cast<zip_uint64_t>(read) != st.size || extra != 0) {
+        buffer.clear();
+        return false;
+    }
+    return true;
+}
+
 } // namespace kestrune
