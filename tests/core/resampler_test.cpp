@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -159,6 +161,66 @@ TEST(Resample, AWindowEqualsThatPartOfTheWholePicture)
                     ASSERT_EQ(part[static_cast<std::size_t>(y) * c.width * 4 + x], expected)
                         << static_cast<int>(kernel) << ' ' << c.fullWidth << 'x' << c.fullHeight << " row " << y;
                 }
+            }
+        }
+    }
+}
+
+// The same resampling done the slow way, in double precision, one output pixel at a time.
+std::vector<double> reference(const Picture &source, int width, int height, ResampleKernel kernel)
+{
+    auto axis = [kernel](int sourceSize, int size, int i, std::vector<std::pair<int, double>> &taps) {
+        const double scale = double(sourceSize) / size;
+        const double filterScale = std::max(scale, 1.0);
+        const double centre = (i + 0.5) * scale;
+        taps.clear();
+        double sum = 0;
+        for (int j = 0; j < sourceSize; ++j) {
+            const double w = KernelValue(kernel, (j + 0.5 - centre) / filterScale);
+            if (w != 0) {
+                taps.emplace_back(j, w);
+                sum += w;
+            }
+        }
+        for (auto &t : taps)
+            t.second /= sum;
+    };
+    std::vector<double> out(static_cast<std::size_t>(width) * height * 4);
+    std::vector<std::pair<int, double>> tx, ty;
+    for (int y = 0; y < height; ++y) {
+        axis(source.height, height, y, ty);
+        for (int x = 0; x < width; ++x) {
+            axis(source.width, width, x, tx);
+            for (int c = 0; c < 4; ++c) {
+                double v = 0;
+                for (const auto &[sy, wy] : ty)
+                    for (const auto &[sx, wx] : tx)
+                        v += wy * wx * source.at(sx, sy)[c];
+                out[(static_cast<std::size_t>(y) * width + x) * 4 + c] = v;
+            }
+        }
+    }
+    return out;
+}
+
+TEST(Resample, AgreesWithAPlainComputationInBothPassOrders)
+{
+    // Smooth content, so that clamping of the intermediate rows does not come into play: within
+    // one or two steps of the exact value for every kernel, enlarging and reducing.
+    Picture source{37, 29, {}};
+    for (int y = 0; y < 29; ++y)
+        for (int x = 0; x < 37; ++x)
+            source.data.insert(source.data.end(), {std::uint8_t(x * 6), std::uint8_t(y * 8), std::uint8_t(128 + (x - y) * 2),
+                                                   std::uint8_t(255 - x - y)});
+    const std::pair<int, int> sizes[] = {{20, 13}, {90, 61}, {37, 10}, {11, 29}, {50, 17}};
+    for (const ResampleKernel kernel : kKernels) {
+        for (const auto &[w, h] : sizes) {
+            const RgbaPixels out = Resample(source.view(), w, h, kernel);
+            const std::vector<double> exact = reference(source, w, h, kernel);
+            for (std::size_t i = 0; i < exact.size(); ++i) {
+                const double expected = std::clamp(exact[i], 0.0, 255.0);
+                ASSERT_NEAR(out.data[i], expected, 2.0)
+                    << static_cast<int>(kernel) << ' ' << w << 'x' << h << " pixel " << i / 4 << " channel " << i % 4;
             }
         }
     }

@@ -84,8 +84,9 @@ protected:
     static QImage snapshot(int number)
     {
         return QImage(QString::fromStdString((s_dir->path() / "snap" / "pong" / ("000" + std::to_string(number) + ".png")).string()))
-            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            .convertToFormat(QImage::Format_ARGB32);
     }
+    QImage shown() const { return panes->snap()->picture().convertToFormat(QImage::Format_ARGB32); }
 
     static TempDir *s_dir;
     fs::path snapFolder = s_dir ? s_dir->path() / "snap" : fs::path();
@@ -152,13 +153,13 @@ TEST_F(EmulatorArtwork, AMovieThatStopsHalfWayPlaysWhatItHas)
 TEST_F(EmulatorArtwork, TheEmulatorsNumberedSnapshotsCycle)
 {
     panes->RefreshPanes(); // the folder look-up shows pong/0000.png
-    EXPECT_EQ(panes->snap()->picture(), snapshot(0));
+    EXPECT_EQ(shown(), snapshot(0));
     EXPECT_NE(snapshot(0), snapshot(2)) << "the snapshots were taken on different frames";
     panes->restartCycling();
     const int expected[] = {0, 1, 2, 0, 0, 1, 2};
     for (const int number : expected) {
         panes->Timer1Timer();
-        EXPECT_EQ(panes->snap()->picture(), snapshot(number)) << "expected 000" << number;
+        EXPECT_EQ(shown(), snapshot(number)) << "expected 000" << number;
     }
 }
 

@@ -42,58 +42,84 @@ void ArtworkArchives::open(ArtworkKind kind, const std::filesystem::path &folder
     }
 }
 
+namespace {
+
+// FNV-1a over the ASCII lower case of the name.
+std::uint64_t nameHash(std::string_view name)
+{
+    std::uint64_t h = 14695981039346656037ull;
+    for (const char c : name) {
+        h ^= static_cast<unsigned char>(toLowerAscii(c));
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// The file name of an entry at the root or one folder down; empty for anything else (deeper
+// entries, folder entries such as "snap/").
+std::string_view pictureBase(std::string_view name, int &depth)
+{
+    const std::size_t slash = name.find('/');
+    depth = 0;
+    if (slash == std::string_view::npos)
+        return name;
+    if (slash == 0 || name.find('/', slash + 1) != std::string_view::npos)
+        return {};
+    depth = 1;
+    return name.substr(slash + 1);
+}
+
+} // namespace
+
 void ArtworkArchives::indexPictures(ArtworkKind kind)
 {
     const ZipArchive &zip = archive(kind);
     NameIndex &index = m_pictureIndex[static_cast<std::size_t>(kind)];
     const std::int64_t count = zip.entryCount();
-    index.reserve(static_cast<std::size_t>(std::min<std::int64_t>(count, 1 << 20)));
-    std::string key;
+    index.reserve(static_cast<std::size_t>(std::min<std::int64_t>(count, 1 << 22)));
     for (std::int64_t i = 0; i < count; ++i) {
-        const std::string_view name = zip.nameAt(i);
-        const std::size_t slash = name.find('/');
         int depth = 0;
-        std::string_view base = name;
-        if (slash != std::string_view::npos) {
-            // One folder down at most; folder entries themselves ("snap/") name no picture.
-            if (slash == 0 || name.find('/', slash + 1) != std::string_view::npos)
-                continue;
-            depth = 1;
-            base = name.substr(slash + 1);
-        }
-        if (base.empty())
-            continue;
-        key.assign(base);
-        for (char &c : key)
-            c = toLowerAscii(c);
-        std::vector<Candidate> &found = index[key];
-        // Entries arrive in directory order; root entries are kept in front of deeper ones.
-        const auto deeper = std::find_if(found.begin(), found.end(), [depth](const Candidate &c) { return c.depth > depth; });
-        found.insert(deeper, Candidate{i, depth});
+        const std::string_view base = pictureBase(zip.nameAt(i), depth);
+        if (!base.empty())
+            index.push_back(Candidate{nameHash(base), depth, i});
     }
+    std::sort(index.begin(), index.end(), [](const Candidate &a, const Candidate &b) {
+        if (a.hash != b.hash)
+            return a.hash < b.hash;
+        if (a.depth != b.depth)
+            return a.depth < b.depth;
+        return a.index < b.index;
+    });
 }
 
 std::int64_t ArtworkArchives::findPicture(ArtworkKind kind, std::string_view name) const
 {
-    if (kind == ArtworkKind::Icons || kind == ArtworkKind::Count || !available(kind))
+    if (kind == ArtworkKind::Icons || kind == ArtworkKind::Count || !available(kind) || name.empty())
         return -1;
     const NameIndex &index = m_pictureIndex[static_cast<std::size_t>(kind)];
-    const auto it = index.find(toLowerAscii(name));
-    if (it == index.end())
-        return -1;
-    const std::vector<Candidate> &found = it->second;
-    const int best = found.front().depth;
+    const std::uint64_t hash = nameHash(name);
+    auto it = std::lower_bound(index.begin(), index.end(), hash,
+                               [](const Candidate &c, std::uint64_t h) { return c.hash < h; });
     const ZipArchive &zip = m_archives[static_cast<std::size_t>(kind)];
-    for (const Candidate &c : found) {
-        if (c.depth != best)
+    // Of the entries named so (hash collisions aside): the first at the best level, unless one
+    // on that level has the very letter case looked for.
+    std::int64_t chosen = -1;
+    int chosenDepth = 0;
+    for (; it != index.end() && it->hash == hash; ++it) {
+        if (chosen >= 0 && it->depth != chosenDepth)
             break;
-        std::string_view stored = zip.nameAt(c.index);
-        if (c.depth == 1)
-            stored = stored.substr(stored.find('/') + 1);
-        if (stored == name)
-            return c.index;
+        int depth = 0;
+        const std::string_view base = pictureBase(zip.nameAt(it->index), depth);
+        if (!equalsNoCase(base, name))
+            continue;
+        if (base == name)
+            return it->index;
+        if (chosen < 0) {
+            chosen = it->index;
+            chosenDepth = it->depth;
+        }
     }
-    return found.front().index;
+    return chosen;
 }
 
 bool ArtworkArchives::extractPicture(ArtworkKind kind, const std::vector<std::string> &names)

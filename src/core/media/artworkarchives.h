@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -53,12 +52,17 @@ public:
 private:
     void indexPictures(ArtworkKind kind);
 
+    // One picture entry: the hash of its lower-cased file name, its place in the archive and
+    // whether it sits in a folder. Kept sorted by hash, then level, then place, so that the
+    // entries of one name are neighbours in the order in which they are preferred; the names
+    // themselves stay in libzip's directory and are compared there.
     struct Candidate
     {
-        std::int64_t index;
+        std::uint64_t hash;
         int depth;
+        std::int64_t index;
     };
-    using NameIndex = std::unordered_map<std::string, std::vector<Candidate>>;
+    using NameIndex = std::vector<Candidate>;
 
     std::array<ZipArchive, static_cast<std::size_t>(ArtworkKind::Count)> m_archives;
     std::array<NameIndex, static_cast<std::size_t>(ArtworkKind::Count)> m_pictureIndex;

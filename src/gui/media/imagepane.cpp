@@ -18,7 +18,13 @@ ImagePane::ImagePane(QWidget *parent)
 
 void ImagePane::setPicture(const QImage &picture)
 {
-    m_picture = picture.isNull() ? QImage() : picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // Opaque pictures (most screenshots) stay 0xffRRGGBB; others become premultiplied ARGB. Both
+    // keep alpha in the fourth byte, as the resampler wants, and both paint without conversion.
+    if (picture.isNull())
+        m_picture = QImage();
+    else
+        m_picture = picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                      : QImage::Format_RGB32);
     update();
 }
 
@@ -101,16 +107,17 @@ void ImagePane::prepareScaled(const DrawRect &rect, const QRect &visible)
     if (m_scaledPicture == m_picture.cacheKey() && m_scaledFull == full && m_scaledVisible == visible &&
         m_scaledKernel == m_kernel && !m_scaled.isNull())
         return;
-    m_scaled = QImage(visible.size(), QImage::Format_ARGB32_Premultiplied);
+    m_scaled = QImage(visible.size(), m_picture.format());
+    const bool premultiplied = m_picture.hasAlphaChannel();
     const RgbaConstView source{m_picture.constBits(), m_picture.width(), m_picture.height(), m_picture.bytesPerLine()};
     const RgbaView destination{m_scaled.bits(), m_scaled.width(), m_scaled.height(), m_scaled.bytesPerLine()};
-    // Premultiplied ARGB keeps alpha in the fourth byte on little-endian machines, as the
-    // resampler expects; elsewhere the channels are moved there first.
+    // The fourth byte is alpha on little-endian machines; elsewhere the channels are moved
+    // there first.
     const bool alphaLast = QSysInfo::ByteOrder == QSysInfo::LittleEndian;
     if (alphaLast) {
         Resample(source, destination,
                  ResampleTarget{rect.width, rect.height, visible.left() - rect.left, visible.top() - rect.top}, m_kernel,
-                 true);
+                 premultiplied);
     } else {
         const QImage rgba = m_picture.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
         QImage out(visible.size(), QImage::Format_RGBA8888_Premultiplied);
@@ -118,7 +125,7 @@ void ImagePane::prepareScaled(const DrawRect &rect, const QRect &visible)
                  RgbaView{out.bits(), out.width(), out.height(), out.bytesPerLine()},
                  ResampleTarget{rect.width, rect.height, visible.left() - rect.left, visible.top() - rect.top}, m_kernel,
                  true);
-        m_scaled = out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        m_scaled = out.convertToFormat(m_picture.format());
     }
     ++m_resamples;
     m_scaledPicture = m_picture.cacheKey();

@@ -60,7 +60,7 @@ private:
     // The visible part of the drawn picture, resampled when out of date.
     void prepareScaled(const DrawRect &rect, const QRect &visible);
 
-    QImage m_picture; // premultiplied ARGB, the layout the resampler and the painter share
+    QImage m_picture; // RGB32 or premultiplied ARGB32: the layouts the resampler and the painter share
     QImage m_scaled;
     ResampleKernel m_kernel = ResampleKernel::Lanczos;
     bool m_stretch = true;
