@@ -47,3 +47,11 @@ if [ ! -e "$demo/nplayers.ini" ]; then
     'stuntcyc=1P' \
     > "$demo/nplayers.ini"
 fi
+
+# The help page and the language files, so that a build that was not installed has them too.
+here="$(cd "$(dirname "$0")/.." && pwd)"
+mkdir -p "$demo/help" "$demo/lang"
+cp "$here/data/help/kestrune.html" "$demo/help/"
+for file in "$here"/data/lang/*.lng; do
+  if [ -e "$file" ]; then cp "$file" "$demo/lang/"; fi
+done

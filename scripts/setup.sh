@@ -7,9 +7,10 @@ packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-image-formats-plugins qt6-qpa-plugins
   libzip-dev zipcmp zipmerge ziptool
+  libxml2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   mame mame-tools
-  xvfb xauth fonts-dejavu-core time bc
+  xvfb xauth openbox x11-utils fonts-dejavu-core time bc
 )
 
 missing=()

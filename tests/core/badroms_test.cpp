@@ -25,6 +25,8 @@ TEST(ReadBadRomFolders, TakesTheFirstRompathLine)
         {"rompath                   \"/srv/a;roms\"\r\n", {"/srv/a", front + "/roms"}},
         {"rompath /srv/a;/srv/b\nrompath /srv/c\n", {"/srv/a", "/srv/b"}},
         {"romstuff x\nsamplepath samples\n", {}}, // no rompath line: nothing to search
+        {"rompath \"\n", {}},
+        {"rompath \"/srv/a\n", {"/srv/a"}},
     };
     for (const Case &c : cases) {
         fs::remove(dir / "mame.ini");
@@ -64,6 +66,28 @@ TEST(MoveBadRoms, ReportsAMoveThatFailedAndKeepsTheArchive)
     EXPECT_EQ(moves[0].outcome, BadRomMove::Outcome::Failed);
     EXPECT_FALSE(moves[0].error.empty());
     EXPECT_EQ(test::readFile(dir / "roms" / "bad.zip"), "data");
+}
+
+TEST(MoveBadRoms, MovesAcrossFileSystems)
+{
+    // /dev/shm is a memory file system: a rename from there into the temporary folder fails with
+    // a cross-device error, so the move copies, checks and removes.
+    std::error_code ec;
+    const fs::path shm = "/dev/shm";
+    TempDir dir;
+    if (!fs::is_directory(shm, ec) || fs::status(shm).permissions() == fs::perms::none)
+        GTEST_SKIP() << "no /dev/shm";
+    const fs::path roms = shm / ("kestrune-move-" + dir.path().filename().string());
+    writeFile(roms / "bad.zip", std::string(100000, 'z'));
+    writeFile(dir / "badroms" / "bad.zip", "an older quarantined copy");
+
+    const std::vector<BadRomMove> moves = MoveBadRoms({"bad.zip"}, {roms.string()}, dir / "badroms");
+    fs::remove_all(roms, ec);
+
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].outcome, BadRomMove::Outcome::Moved) << moves[0].error;
+    EXPECT_EQ(test::readFile(dir / "badroms" / "bad (2).zip"), std::string(100000, 'z'));
+    EXPECT_EQ(test::readFile(dir / "badroms" / "bad.zip"), "an older quarantined copy");
 }
 
 } // namespace

@@ -172,31 +172,35 @@ TEST(BuildDatabase, MachineListLeavesOutDevicesAndReadsFeatures)
         EXPECT_EQ(SplitGameLine(line)[static_cast<int>(LineField::Status)].size(), 1u) << line;
 }
 
-TEST(CarryOverCounters, PlayedGameKeepsItsLineFlagAndGetsTheNewStatus)
+TEST(CarryOverCounters, PlayedGameKeepsItsLineAndTakesTheNewStatusAndFlag)
 {
     const DatabaseList previous = {
-        // played: kept whole, availability flag "1" included, even though it is now found
+        // played, unavailable before; its archive came back, so it is available again
         "1|Old Pac-Man text|Namco|Maze|1980||Mono|Raster|288x224|Vertical (90\xC2\xB0)|Joy4way|60||||||||pacman.c|2|"
         "3|00:12:07||pacman|2",
         // never played: comes out as built
         "0|Pong|Atari||1972||Mono|||||||||||||pong.cpp|2|0|00:00:00||pong|0",
         // played, but the game is gone: dropped
         "0|Gone|X||1990||||||||||||||x.c||1|00:00:30||gone|0",
+        // played and available before; its archive went bad
+        "0|Galaga|Namco||1981||||||||||||||galaga.cpp||7|01:00:00||galaga|0",
     };
     const std::vector<std::string> counters = CollectCounterLines(previous);
-    ASSERT_EQ(counters.size(), 2u);
+    ASSERT_EQ(counters.size(), 3u);
     EXPECT_EQ(counters[0].back(), '|');
 
     DatabaseList rebuilt = {
         "0|Pong (Rev E)|Atari||1972||Mono|||||||||||||pong.cpp|2|0|00:00:00||pong|0",
         "0|Pac-Man|Namco||1980||Mono|||||||||||||pacman.c|2|0|00:00:00||pacman|0",
         "0|Pac-Man Plus|Namco||1982||Mono|||||||||||||pacman.c|2|0|00:00:00|pacman|pacmanp|0",
+        "1|Galaga (new text)|Namco||1981||||||||||||||galaga.cpp||0|00:00:00||galaga|3",
     };
-    EXPECT_EQ(CarryOverCounters(rebuilt, counters), 1);
-    EXPECT_EQ(rebuilt[0], "0|Pong (Rev E)|Atari||1972||Mono|||||||||||||pong.cpp|2|0|00:00:00||pong|0");
-    EXPECT_EQ(rebuilt[1], "1|Old Pac-Man text|Namco|Maze|1980||Mono|Raster|288x224|Vertical (90\xC2\xB0)|Joy4way|60||||||||"
-                          "pacman.c|2|3|00:12:07||pacman|0");
-    EXPECT_EQ(rebuilt[2], "0|Pac-Man Plus|Namco||1982||Mono|||||||||||||pacman.c|2|0|00:00:00|pacman|pacmanp|0");
+    EXPECT_EQ(CarryOverCounters(rebuilt, counters), 2);
+    EXPECT_THAT(rebuilt, ElementsAre("0|Pong (Rev E)|Atari||1972||Mono|||||||||||||pong.cpp|2|0|00:00:00||pong|0",
+                                     "0|Old Pac-Man text|Namco|Maze|1980||Mono|Raster|288x224|Vertical (90\xC2\xB0)|Joy4way|60||||||||"
+                                     "pacman.c|2|3|00:12:07||pacman|0",
+                                     "0|Pac-Man Plus|Namco||1982||Mono|||||||||||||pacman.c|2|0|00:00:00|pacman|pacmanp|0",
+                                     "1|Galaga|Namco||1981||||||||||||||galaga.cpp||7|01:00:00||galaga|3"));
 }
 
 TEST(VersionText, FullAndShortForms)

@@ -118,7 +118,7 @@ flicker                 0
 #
 # CORE SOUND OPTIONS
 #
-sound                   1
+sound                   auto
 samplerate              48000
 samples                 1
 volume                  0
@@ -182,7 +182,7 @@ multithreading          0
 #
 # WINDOWS VIDEO OPTIONS
 #
-video                   d3d
+video                   auto
 numscreens              1
 window                  0
 maximize                1
@@ -375,13 +375,13 @@ TEST(ReadEmulatorIniLines, TableOfLines)
          [](const OptionSet &o, const EmulatorFolders &) {
              EXPECT_EQ(o.screen.view, 2); EXPECT_EQ(o.screens[0].view, 3); EXPECT_EQ(o.screens[1].view, 0);
          }},
-        {"video gdi after any padding, unknown renderer is None",
+        {"video gdi after any padding is Use Software",
          {"video                  gdi"}, nullptr,
          [](const OptionSet &o, const EmulatorFolders &) { EXPECT_EQ(o.renderer, Renderer::opengl); }},
         {"video with one blank", {"video gdi"}, nullptr,
          [](const OptionSet &o, const EmulatorFolders &) { EXPECT_EQ(o.renderer, Renderer::opengl); }},
-        {"video opengl is not GDI", {"video                   opengl"}, nullptr,
-         [](const OptionSet &o, const EmulatorFolders &) { EXPECT_EQ(o.renderer, Renderer::none); }},
+        {"video opengl is Use OpenGL", {"video                   opengl"}, nullptr,
+         [](const OptionSet &o, const EmulatorFolders &) { EXPECT_EQ(o.renderer, Renderer::ddraw); }},
         {"d3dversion and filter", {"d3dversion              10", "filter                  2"},
          [](OptionSet &o) { o.ddfilter = false; },
          [](const OptionSet &o, const EmulatorFolders &) { EXPECT_EQ(o.directxversion, 1); EXPECT_TRUE(o.ddfilter); }},
@@ -423,6 +423,43 @@ TEST(ReadEmulatorIniLines, TableOfLines)
          }},
         {"seconds_to_run as text", {"seconds_to_run          12"}, nullptr,
          [](const OptionSet &o, const EmulatorFolders &) { EXPECT_EQ(o.frames, "12"); }},
+        // Today's emulator: its own values and its own file's shapes.
+        {"sound none mutes", {"sound                     none"}, nullptr,
+         [](const OptionSet &o, const EmulatorFolders &) { EXPECT_FALSE(o.sound); }},
+        {"sound 0 as written before mutes", {"sound                   0"}, nullptr,
+         [](const OptionSet &o, const EmulatorFolders &) { EXPECT_FALSE(o.sound); }},
+        {"sound auto or a driver name is on", {"sound                     auto"}, [](OptionSet &o) { o.sound = false; },
+         [](const OptionSet &o, const EmulatorFolders &) { EXPECT_TRUE(o.sound); }},
+        {"sound sdl is on", {"sound                     sdl"}, [](OptionSet &o) { o.sound = false; },
+         [](const OptionSet &o, const EmulatorFolders &) { EXPECT_TRUE(o.sound); }},
+        {"video auto stays automatic", {"video                     auto"}, [](OptionSet &o) { o.renderer = Renderer::none; },
+         [](const OptionSet &o, const EmulatorFolders &) { EXPECT_EQ(o.renderer, Renderer::direct3d); EXPECT_EQ(o.keptVideo, ""); }},
+        {"video soft and none", {"video                  soft"}, nullptr,
+         [](const OptionSet &o, const EmulatorFolders &) { EXPECT_EQ(o.renderer, Renderer::opengl); }},
+        {"video d3d and ddraw as written before", {"video                   ddraw"}, nullptr,
+         [](const OptionSet &o, const EmulatorFolders &) { EXPECT_EQ(o.renderer, Renderer::ddraw); }},
+        {"an unknown renderer is kept, the button left alone", {"video                     bgfx"},
+         [](OptionSet &o) { o.renderer = Renderer::ddraw; },
+         [](const OptionSet &o, const EmulatorFolders &) { EXPECT_EQ(o.keptVideo, "bgfx"); EXPECT_EQ(o.renderer, Renderer::ddraw); }},
+        {"a known renderer after a kept one gives it up", {"video                     accel", "video                     none"}, nullptr,
+         [](const OptionSet &o, const EmulatorFolders &) { EXPECT_EQ(o.keptVideo, ""); EXPECT_EQ(o.renderer, Renderer::none); }},
+        {"audiodriver is not the latency", {"audio_latency             3", "audiodriver               auto"}, nullptr,
+         [](const OptionSet &o, const EmulatorFolders &) { EXPECT_EQ(o.latency, 3); }},
+        {"the emulator's empty recording lines are off",
+         {"mngwrite                  ", "aviwrite                  ", "wavwrite                  "},
+         [](OptionSet &o) { o.savemng = o.saveavi = o.savesound = true; o.avifile = "/old.avi"; },
+         [](const OptionSet &o, const EmulatorFolders &) {
+             EXPECT_FALSE(o.savemng); EXPECT_FALSE(o.saveavi); EXPECT_FALSE(o.savesound); EXPECT_EQ(o.avifile, "");
+         }},
+        {"the emulator's unquoted recording name is taken whole", {"wavwrite                  /tmp/out.wav"}, nullptr,
+         [](const OptionSet &o, const EmulatorFolders &) { EXPECT_TRUE(o.savesound); EXPECT_EQ(o.soundfile, "/tmp/out.wav"); }},
+        {"the emulator's empty ctrlr is the keyboard", {"ctrlr                     "}, [](OptionSet &o) { o.controller = 3; },
+         [](const OptionSet &o, const EmulatorFolders &) { EXPECT_EQ(o.controller, 0); }},
+        {"the emulator's joystick_deadzone and joystick_saturation",
+         {"joystick_deadzone         0.3", "joystick_saturation       0.85", "joystick_map              auto"}, nullptr,
+         [](const OptionSet &o, const EmulatorFolders &) {
+             EXPECT_EQ(o.deadzone, 30); EXPECT_EQ(o.saturation, 85); EXPECT_EQ(o.joystick_axes, 0);
+         }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -642,7 +679,7 @@ TEST(EmulatorIniText, ValueShapes)
     EXPECT_TRUE(has("joy_deadzone            0.05"));
     EXPECT_TRUE(has("volume                  -32"));
     EXPECT_FALSE(hasKey("prescale"));
-    EXPECT_TRUE(has("video                  gdi"));
+    EXPECT_TRUE(has("video                  soft"));
     EXPECT_TRUE(has("ctrlr                   xarcade"));
     EXPECT_TRUE(has("numscreens              0"));
     EXPECT_TRUE(has("frameskip               -1"));
@@ -658,6 +695,108 @@ TEST(EmulatorIniText, ValueShapes)
     const auto more = linesOf(EmulatorIniText(o, {}, OptionsTarget::Game, "pong"));
     EXPECT_NE(std::find(more.begin(), more.end(), "video                  none"), more.end());
     EXPECT_NE(std::find(more.begin(), more.end(), "volume                  0"), more.end());
+}
+
+TEST(EmulatorIniText, RendererAndSoundValuesOfTodaysEmulator)
+{
+    struct Case
+    {
+        Renderer renderer;
+        std::string kept;
+        bool sound;
+        std::string_view videoLine;
+        std::string_view soundLine;
+    };
+    const Case cases[] = {
+        {Renderer::direct3d, "", true, "video                   auto", "sound                   auto"},
+        {Renderer::ddraw, "", false, "video                   opengl", "sound                   none"},
+        {Renderer::opengl, "", true, "video                  soft", "sound                   auto"},
+        {Renderer::none, "", true, "video                  none", "sound                   auto"},
+        {Renderer::none, "bgfx", true, "video                   bgfx", "sound                   auto"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.videoLine);
+        OptionSet o;
+        o.renderer = c.renderer;
+        o.keptVideo = c.kept;
+        o.sound = c.sound;
+        const auto lines = linesOf(EmulatorIniText(o, {}, OptionsTarget::Game, "pong"));
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.videoLine), lines.end());
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.soundLine), lines.end());
+    }
+    // Picking a renderer, a preset or Default ends the kept value.
+    OptionSet o;
+    o.keptVideo = "bgfx";
+    o.setRenderer(Renderer::ddraw);
+    EXPECT_EQ(o.keptVideo, "");
+    o.keptVideo = "bgfx";
+    ApplyPreset(o, 2);
+    EXPECT_EQ(o.keptVideo, "");
+    o.keptVideo = "bgfx";
+    ResetOptions(o);
+    EXPECT_EQ(o.keptVideo, "");
+}
+
+// A few machines of the emulator's -listxml, in its own shape.
+constexpr std::string_view kBiosMachineList = R"xml(<?xml version="1.0"?>
+<mame build="0.251">
+	<machine name="neogeo" sourcefile="neogeo/neogeo.cpp" isbios="yes">
+		<description>Neo-Geo MV-6F</description>
+		<biosset name="euro" description="Europe MVS (Ver. 2)"/>
+		<biosset name="us" description="US MVS (Ver. 2?)"/>
+		<biosset name="japan" description="Japan MVS (Ver. 3)" default="yes"/>
+	</machine>
+	<machine name="playch10" sourcefile="nintendo/playch10.cpp" isbios="yes">
+		<biosset name="dual" description="Dual Monitor &amp; more"/>
+		<biosset name="single" description="Single Monitor Version"/>
+	</machine>
+	<machine name="z80" sourcefile="devices/cpu/z80/z80.cpp" isdevice="yes" runnable="no">
+	</machine>
+</mame>
+)xml";
+
+TEST(BiosLists, TheEmulatorsBiosSetsReplaceTheOldTables)
+{
+    const auto sets = ParseBiosSets(kBiosMachineList);
+    ASSERT_EQ(sets.size(), 2u);
+    const BiosList &neogeo = sets.at("neogeo");
+    ASSERT_EQ(neogeo.entries.size(), 3u);
+    EXPECT_EQ(neogeo.entries[1], (BiosChoice{"us", "US MVS (Ver. 2?)"}));
+    EXPECT_EQ(neogeo.defaultIndex, 2);
+    EXPECT_EQ(sets.at("playch10").entries[0].caption, "Dual Monitor & more");
+    EXPECT_EQ(sets.at("playch10").defaultIndex, 0);
+
+    OptionSet o;
+    o.neogeobios = 2;     // the old table's "us "
+    o.playchoicebios = 0; // the old "default"
+    o.stvbios = 3;        // not in the list: keeps the old table
+    SetBiosLists(o, sets);
+    EXPECT_EQ(o.neogeobios, 1) << "the same value in the new list";
+    EXPECT_EQ(o.playchoicebios, 0) << "default goes to the emulator's default";
+    EXPECT_EQ(o.stvbios, 3);
+    EXPECT_EQ(o.biosLists[1], StandInBiosLists()[1]);
+
+    // The files hold the emulator's names; "default" from an older file is its default entry.
+    EXPECT_TRUE(BiosIniText(kBiosIniFiles[0], o).ends_with("bios                    us\r\n"));
+    const struct
+    {
+        std::string_view value;
+        int choice;
+    } reads[] = {{"default", 2}, {"euro", 0}, {"us ", 1}, {"euro-s1", 1}};
+    for (const auto &r : reads) {
+        SCOPED_TRACE(r.value);
+        TempDir dir;
+        for (const auto &file : kBiosIniFiles)
+            writeFile(dir / std::string(file.fileName), "### x ###\r\n\r\n### Mame CORE misc options ###\r\n");
+        writeFile(dir / "neogeo.ini", "### neogeo.c ###\r\n\r\n### Mame CORE misc options ###\r\nbios                    " +
+                                           std::string(r.value) + "\r\n");
+        OptionSet read = o;
+        ASSERT_TRUE(ReadBiosInis(dir.path().string(), read).ok);
+        EXPECT_EQ(read.neogeobios, r.choice); // "euro-s1" is not listed: the choice stays
+    }
+    ResetOptions(o);
+    EXPECT_EQ(o.neogeobios, 2);
+    EXPECT_EQ(o.biosLists[0], neogeo);
 }
 
 TEST(HundredthsText, ShortestFormWithTheSeparatorAsked)

@@ -180,6 +180,44 @@ TEST(ListedGames, RebuildAppliesFilterEntriesAndSwitches)
     }
 }
 
+// The board entries were written for the old driver files and BIOS names; today's list names
+// them differently, and a database of either kind fills them.
+TEST(ListedGames, BoardEntriesMatchOldAndTodaysNames)
+{
+    const DatabaseList lines = {
+        lineOf({.rom = "mslugold", .driver = "neodrvr.c", .bios = "Neogeo"}),
+        lineOf({.rom = "mslug", .driver = "neogeo/neogeo.cpp", .bios = "Neogeo"}),
+        lineOf({.rom = "ngcd", .driver = "neogeo/neogeocd.cpp"}),
+        lineOf({.rom = "sfexold", .bios = "Cpzn1"}),
+        lineOf({.rom = "sfex", .driver = "sony/zn.cpp", .bios = "Coh1000c"}),
+        lineOf({.rom = "sfex2old", .bios = "Cpzn2"}),
+        lineOf({.rom = "sfex2", .driver = "sony/zn.cpp", .bios = "Coh3002c"}),
+        lineOf({.rom = "raystormold", .bios = "Taitofx1"}),
+        lineOf({.rom = "raystorm", .driver = "sony/zn.cpp", .bios = "Coh1000t"}),
+        lineOf({.rom = "raystormcase", .driver = "sony/zn.cpp", .bios = "coh1000t"}),
+        lineOf({.rom = "nobios", .driver = "sony/zn.cpp"}),
+    };
+    const SettingsStore store("/nonexistent/kestrune.ini");
+    const struct
+    {
+        int entry;
+        Roms expected;
+    } cases[] = {
+        {6, {"mslugold", "mslug"}}, // "neogeo.cpp" does not occur in "neogeocd.cpp"
+        {10, {"sfexold", "sfex"}},
+        {11, {"sfex2old", "sfex2"}},
+        {18, {"raystormold", "raystorm"}}, // the BIOS names stay exact, case and all
+        {8, {}}, // entries without a today's name are unchanged
+    };
+    for (const auto &c : cases) {
+        FilterState state;
+        ApplyFilterEntry(state, *FilterEntryAt(c.entry));
+        ListedGames listed;
+        listed.rebuild(lines, state, store);
+        EXPECT_EQ(listedRoms(listed), c.expected) << FilterEntryAt(c.entry)->caption;
+    }
+}
+
 TEST(ListedGames, FavouritesTestLooksUpTheSettings)
 {
     const DatabaseList lines = fixture();

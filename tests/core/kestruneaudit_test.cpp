@@ -95,8 +95,8 @@ TEST(KestruneAudit, RunsTheEmulatorCarriesCountersOverAndResetsFavourites)
     DatabaseList lines;
     ASSERT_TRUE(LoadDatabase(DatabasePath(folder.dir.path()), lines));
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0].substr(0, played.size()), played); // kept whole, with its old flag
-    EXPECT_EQ(lines[0].size(), played.size() + 1);
+    // Kept with its counters; the flag follows the new status (pong needs no files: available).
+    EXPECT_EQ(lines[0], "0" + played.substr(1) + "0");
     EXPECT_THAT(lines[1], HasSubstr("|pacman|"));
 
     SettingsStore settings(folder.dir / "ini" / "kestrune.ini");
@@ -128,6 +128,29 @@ TEST(KestruneAudit, SavedListIsKeptAndAFailedStartChangesNothing)
     EXPECT_EQ(broken.exitCode, 1);
     EXPECT_THAT(broken.err, HasSubstr("cannot start"));
     EXPECT_EQ(test::readFile(folder.dir / "ini" / "kestrune.dat"), before);
+    EXPECT_FALSE(fs::exists(folder.dir / "roms.dat"));
+}
+
+TEST(KestruneAudit, RefusesADatabaseItCannotReadAndLeavesNoWorkFile)
+{
+    Folder folder;
+    fs::create_directories(folder.dir / "ini" / "kestrune.dat"); // reading a folder fails, also for root
+    const test::ProgramRun run = test::runProgram(kTool, {folder.path()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_THAT(run.err, HasSubstr("the game database was not changed"));
+    EXPECT_THAT(run.err, ::testing::Not(HasSubstr("Getting info from Mame...")));
+    EXPECT_TRUE(fs::is_directory(folder.dir / "ini" / "kestrune.dat"));
+    EXPECT_FALSE(fs::exists(folder.dir / "roms.dat"));
+}
+
+// A rompath whose value is a lone double quote once crashed the tool before it saved anything.
+TEST(KestruneAudit, ALoneQuoteAsRompathIsNoFolderAndNoCrash)
+{
+    Folder folder;
+    test::writeFile(folder.dir / "mame.ini", "rompath                   \"\r\n");
+    const test::ProgramRun run = test::runProgram(kTool, {folder.path()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("Games: 2\n"));
 }
 
 } // namespace

@@ -63,12 +63,29 @@ TEST(PlayTime, Arithmetic)
         {"99:59:59", 1000, "100:00:00"},
         {"100:00:00", 3600000, "101:00:00"},
         {"1234:05:06", 999, "1234:05:06"},
-        {"", 2000, "00:00:02"},
-        {"garbage", 61000, "00:01:01"},
-        {"1:2", 1000, "00:00:01"},
+        // Not split at the colons, but read at the fixed positions: the total stays.
+        {"00:01:30 ", 30000, "00:02:00"},
+        {"00-01-30", 30000, "00:02:00"},
+        {"12:34:56:00", 4000, "12:35:00"},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(AddPlayTime(c.before, c.elapsed), c.after) << c.before << " + " << c.elapsed;
+    for (const auto &c : cases) {
+        const PlayTimeSum sum = SumPlayTime(c.before, c.elapsed);
+        EXPECT_TRUE(sum.readable) << c.before;
+        EXPECT_EQ(sum.playtime, c.after) << c.before << " + " << c.elapsed;
+        EXPECT_EQ(AddPlayTime(c.before, c.elapsed), c.after);
+    }
+}
+
+// A total that reads neither way is the player's, not ours to replace by one run: it stays as
+// stored, nothing is added, and the caller learns that it could not be read.
+TEST(PlayTime, UnreadableTotalIsKept)
+{
+    for (const char *stored : {"", "garbage", "1:2", "1h 30m", "00:01", "0a:01:30", "12:34:"}) {
+        const PlayTimeSum sum = SumPlayTime(stored, 61000);
+        EXPECT_FALSE(sum.readable) << stored;
+        EXPECT_EQ(sum.playtime, stored);
+        EXPECT_EQ(AddPlayTime(stored, 61000), stored);
+    }
 }
 
 TEST(PlayTime, FormatAndParse)
@@ -77,7 +94,8 @@ TEST(PlayTime, FormatAndParse)
     EXPECT_EQ(FormatPlayTime(360000000), "100:00:00");
     EXPECT_EQ(ParsePlayTime("12:34:56"), 12 * 3600000ULL + 34 * 60000ULL + 56000ULL);
     EXPECT_EQ(ParsePlayTime("100:00:00"), 360000000ULL);
-    for (const char *bad : {"", "12:34", "12:34:56:00", "12::56", "1a:00:00", "12:34:"})
+    EXPECT_EQ(ParsePlayTime("01.02.03"), 3600000ULL + 2 * 60000ULL + 3000ULL);
+    for (const char *bad : {"", "12:34", "12::56", "1a:00:00", "12:34:", "+1:00:00"})
         EXPECT_EQ(ParsePlayTime(bad), std::nullopt) << bad;
 }
 

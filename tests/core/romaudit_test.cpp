@@ -144,6 +144,51 @@ struct AuditFixture
 	<machine name="absent" sourcefile="g.cpp">
 		<rom name="x1" size="4" crc="56780004" region="maincpu" offset="0"/>
 	</machine>
+	<machine name="multimissing" sourcefile="h.cpp">
+		<rom name="m1" size="4" crc="13130001" region="maincpu" offset="0"/>
+		<disk name="first" sha1="MISSINGSHA1" region="ide" index="0" writable="no"/>
+		<disk name="second" sha1="SECONDSHA1" region="ide" index="1" writable="no"/>
+	</machine>
+	<machine name="multibad" sourcefile="h.cpp">
+		<rom name="m2" size="4" crc="13130002" region="maincpu" offset="0"/>
+		<disk name="first" sha1="0123456789abcdef0123456789abcdef01234567" region="ide" index="0" writable="no"/>
+		<disk name="second" sha1="SECONDSHA1" region="ide" index="1" writable="no"/>
+	</machine>
+	<machine name="multigood" sourcefile="h.cpp">
+		<rom name="m3" size="4" crc="13130003" region="maincpu" offset="0"/>
+		<disk name="first" sha1="FIRSTSHA1" region="ide" index="0" writable="no"/>
+		<disk name="second" sha1="SECONDSHA1" region="ide" index="1" writable="no"/>
+	</machine>
+	<machine name="chdownclone" sourcefile="f.cpp" cloneof="chdgood" romof="chdgood">
+		<rom name="h1" merge="h1" size="4" crc="12340001" region="maincpu" offset="0"/>
+		<disk name="owndisk" sha1="FIRSTSHA1" region="ide" index="0" writable="no"/>
+	</machine>
+	<machine name="diskonlygood" sourcefile="i.cpp">
+		<disk name="only one" sha1="FIRSTSHA1" region="ide" index="0" writable="no"/>
+		<disk name="only two" sha1="SECONDSHA1" region="ide" index="1" writable="no"/>
+	</machine>
+	<machine name="diskonlybad" sourcefile="i.cpp">
+		<disk name="only one" sha1="FIRSTSHA1" region="ide" index="0" writable="no"/>
+		<disk name="only two" sha1="SECONDSHA1" region="ide" index="1" writable="no"/>
+	</machine>
+	<machine name="diskonlyhalf" sourcefile="i.cpp">
+		<disk name="only one" sha1="FIRSTSHA1" region="ide" index="0" writable="no"/>
+		<disk name="only two" sha1="SECONDSHA1" region="ide" index="1" writable="no"/>
+	</machine>
+	<machine name="nodumponly" sourcefile="j.cpp">
+		<rom name="q1" size="512" status="nodump" region="maincpu" offset="0"/>
+	</machine>
+	<machine name="nodumpabsent" sourcefile="j.cpp">
+		<rom name="q2" size="512" status="nodump" region="maincpu" offset="0"/>
+	</machine>
+	<machine name="splitlost" sourcefile="a.cpp" cloneof="parent1" romof="parent1">
+		<rom name="p1" merge="p1" size="4" crc="aaaa0001" region="maincpu" offset="0"/>
+		<rom name="c9" size="4" crc="aaaa0009" region="maincpu" offset="4"/>
+	</machine>
+	<machine name="splitwrong" sourcefile="a.cpp" cloneof="parent1" romof="parent1">
+		<rom name="p1" merge="p1" size="4" crc="aaaa0001" region="maincpu" offset="0"/>
+		<rom name="c8" size="4" crc="aaaa0008" region="maincpu" offset="4"/>
+	</machine>
 	<machine name="pong" sourcefile="atari/pong.cpp">
 		<description>Pong (Rev E)</description>
 		<device_ref name="netlist_cpu"/>
@@ -152,6 +197,29 @@ struct AuditFixture
 </mame>
 )LIST";
         text.replace(text.find("GOODSHA1"), 8, goodSha1);
+        const std::string firstSha1(40, 'a'), secondSha1(40, 'b'), md5(32, '0');
+        for (const auto &[placeholder, sha1] : {std::pair{"FIRSTSHA1", firstSha1}, {"SECONDSHA1", secondSha1}, {"MISSINGSHA1", firstSha1}}) {
+            for (std::size_t at; (at = text.find(placeholder)) != std::string::npos;)
+                text.replace(at, std::string_view(placeholder).size(), sha1);
+        }
+        // Several disks: the first missing, bad or good, the second good every time.
+        for (const char *set : {"multimissing", "multibad", "multigood"})
+            test::writeChdV3Header(roms / set / "second.chd", md5, secondSha1);
+        test::writeChdV3Header(roms / "multibad" / "first.chd", md5, firstSha1);
+        test::writeChdV3Header(roms / "multigood" / "first.chd", md5, firstSha1);
+        // A clone's own disk in its own folder.
+        test::writeChdV3Header(roms / "chdownclone" / "owndisk.chd", md5, firstSha1);
+        // Sets that run from their disks alone, without any archive.
+        test::writeChdV3Header(roms / "diskonlygood" / "only one.chd", md5, firstSha1);
+        test::writeChdV3Header(roms / "diskonlygood" / "only two.chd", md5, secondSha1);
+        test::writeChdV3Header(roms / "diskonlybad" / "only one.chd", md5, firstSha1);
+        test::writeChdV3Header(roms / "diskonlybad" / "only two.chd", md5, firstSha1);
+        test::writeChdV3Header(roms / "diskonlyhalf" / "only two.chd", md5, secondSha1);
+        writeZipWithCrcs(roms / "multimissing.zip", {"13130001"});
+        writeZipWithCrcs(roms / "multibad.zip", {"13130002"});
+        writeZipWithCrcs(roms / "multigood.zip", {"13130003"});
+        writeZipWithCrcs(roms / "nodumponly.zip", {"77770000"});
+        writeZipWithCrcs(roms / "splitwrong.zip", {"aaaa0007"});
 
         writeZipWithCrcs(roms / "parent1.zip", {"aaaa0001", "aaaa0002", "aaaa0003"});
         writeZipWithCrcs(roms / "biosgame.zip", {"cccc0001"});
@@ -219,9 +287,9 @@ TEST(RomAudit, DecidesEachSetByTheTableInItsOrder)
         {"bbgame", 0, 0},        // an unreadable BIOS archive is not held against the BIOS
         {"nodumpgame", 1, 1},
         {"baddumpgame", 1, 1},
-        {"diskonly", 2, 2},      // no ROM line: left out, the build gives it 2
+        {"diskonly", 2, 2},      // runs from its disk alone, which is nowhere: left out, the build gives it 2
         {"chdgood", 0, 0},
-        {"chdgoodclone", 0, 6},  // only the re-initialisation checks a clone's disks, in the parent's folder
+        {"chdgoodclone", 6, 6},  // a clone's disk that is not in its own folder is taken from its parent's
         {"chdbad", 6, 6},
         {"chdbadclone", 6, 6},   // the parent's disk is bad
         {"chdabsent", 4, 4},
@@ -231,6 +299,17 @@ TEST(RomAudit, DecidesEachSetByTheTableInItsOrder)
         {"garbled", 0, 0},       // only the directory's CRCs are read, nothing is decompressed
         {"absent", std::nullopt, std::nullopt},
         {"pong", 0, 0},          // needs no file at all
+        {"multimissing", 4, 4},  // every disk counts, not the last one read
+        {"multibad", 6, 6},
+        {"multigood", 0, 0},
+        {"chdownclone", 0, 0},   // a clone's own disk in its own folder
+        {"diskonlygood", 0, 0},  // runs from its disks alone
+        {"diskonlybad", 6, 6},
+        {"diskonlyhalf", 4, 4},
+        {"nodumponly", 1, 1},    // no ROM has a known dump, the archive is there
+        {"nodumpabsent", 2, 2},
+        {"splitlost", 2, 2},     // none of its own ROMs anywhere: not found, not a bad archive
+        {"splitwrong", 3, 3},    // its own archive is there and wrong
     };
     const AuditResult wizard = fixture.run(InitFlow::Wizard);
     const AuditResult reinitialise = fixture.run(InitFlow::Reinitialise);
@@ -244,7 +323,7 @@ TEST(RomAudit, DecidesEachSetByTheTableInItsOrder)
         EXPECT_EQ(reinitialise.status(c.set), reinitWant) << c.set << " (re-initialisation)";
     }
     EXPECT_THAT(wizard.badBioses, ::testing::ElementsAre("mybios"));
-    EXPECT_THAT(wizard.noGoodDump, ::testing::UnorderedElementsAre("nodumpgame", "baddumpgame"));
+    EXPECT_THAT(wizard.noGoodDump, ::testing::UnorderedElementsAre("nodumpgame", "baddumpgame", "nodumponly"));
     EXPECT_EQ(wizard.status("PARENT1"), 0) << "set names are looked up without regard to case";
 }
 
@@ -285,6 +364,9 @@ TEST(RomAudit, ReadsTheOlderGameListAndSeveralFolders)
     writeZipWithCrcs(first / "oldclone.zip", {"0c0c0c0c"});
     writeZipWithCrcs(second / "harddisk.zip", {"0d0d0d0d"});
     writeZipWithCrcs(second / "wrongdisk.zip", {"0e0e0e0e"});
+    // A split set whose clone's archive sits in a later folder than its parent's.
+    writeZipWithCrcs(first / "newparent.zip", {"1f1f0001"});
+    writeZipWithCrcs(second / "newclone.zip", {"1f1f0002"});
 
     const MachineList list(R"LIST(<?xml version="1.0"?>
 <mame build="0.106 (May 16 2006)">
@@ -307,6 +389,12 @@ TEST(RomAudit, ReadsTheOlderGameListAndSeveralFolders)
 		<rom name="wd" size="4" crc="0e0e0e0e" region="cpu1" offset="0"/>
 		<disk name="hd2" md5="00112233445566778899aabbccddeeff" region="disks" index="0"/>
 	</game>
+	<game name="newparent">
+		<rom name="np" size="4" crc="1f1f0001" region="cpu1" offset="0"/>
+	</game>
+	<game name="newclone" cloneof="newparent" romof="newparent">
+		<rom name="nc" size="4" crc="1f1f0002" region="cpu1" offset="0"/>
+	</game>
 </mame>
 )LIST");
     const AuditResult result = RunRomAudit(list.lines(), {folderOf(first), folderOf(second)}, InitFlow::Wizard);
@@ -315,6 +403,7 @@ TEST(RomAudit, ReadsTheOlderGameListAndSeveralFolders)
     EXPECT_EQ(result.status("oldclone"), 0);
     EXPECT_EQ(result.status("harddisk"), 0);
     EXPECT_EQ(result.status("wrongdisk"), 6);
+    EXPECT_EQ(result.status("newclone"), 0) << "its own archive is looked for in every folder before its parent's";
     EXPECT_TRUE(result.badBioses.empty());
 }
 
@@ -374,6 +463,11 @@ TEST(ReadRomFolders, FollowsTheRompathLineOfMameIni)
         {"samplepath samples\n", "/opt/roms;more", {"/opt/roms/", front + "/more/"}},
         {"samplepath samples\n", "", {front + "/roms/"}},
         {"rompath \"a;;b\"\n", "", {front + "/a/", front + "/b/"}},
+        // A lone quote, or a quote on one side only: no read before or after the value.
+        {"rompath \"\n", "", {front + "/roms/"}},
+        {"rompath \"\"\n", "", {front + "/roms/"}},
+        {"rompath \"/srv/a\n", "", {"/srv/a/"}},
+        {"rompath /srv/a\"\n", "", {"/srv/a/"}},
         {nullptr, "", {}},
     };
     for (const Case &c : cases) {

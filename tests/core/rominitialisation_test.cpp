@@ -99,6 +99,7 @@ TEST(RomInitialisation, MissingListOrUnreadableRomFoldersChangeNothing)
     EXPECT_FALSE(result.ok);
     EXPECT_THAT(result.error, ::testing::HasSubstr("incomplete"));
     EXPECT_THAT(database, ElementsAre("0|kept"));
+    EXPECT_FALSE(fs::exists(front / "roms.dat")) << "the work file goes when the run fails";
     fs::remove(front / "mame.ini");
 
     test::writeFile(front / "roms.dat", kList); // but no mame.ini to say where the ROMs are
@@ -107,6 +108,68 @@ TEST(RomInitialisation, MissingListOrUnreadableRomFoldersChangeNothing)
     EXPECT_THAT(database, ElementsAre("0|kept"));
     EXPECT_FALSE(fs::exists(front / "ini" / "kestrune.dat"));
     EXPECT_TRUE(settings.sectionKeys("kestruneui").empty());
+    EXPECT_FALSE(fs::exists(front / "roms.dat"));
+}
+
+// A database that start-up could not read, or that cannot be read now, holds play counters a
+// new database would lose: neither flow writes anything over it.
+TEST(RomInitialisation, RefusesToReplaceADatabaseThatCouldNotBeRead)
+{
+    struct Case
+    {
+        const char *what;
+        InitFlow flow;
+        bool unreadableAtStart;
+        bool unreadableNow;
+    };
+    const Case cases[] = {
+        {"start-up could not read it", InitFlow::Reinitialise, true, false},
+        {"it cannot be read now", InitFlow::Reinitialise, false, true},
+        {"the wizard over an unreadable file", InitFlow::Wizard, false, true},
+    };
+    for (const Case &c : cases) {
+        test::TempDir front;
+        test::writeFile(front / "mame.ini", "rompath                   roms\r\n");
+        const std::string played = "0|Pac-Man|Namco||1980||||||||||||||pacman.cpp||12|01:00:00||pacman|0";
+        if (c.unreadableNow)
+            fs::create_directories(front / "ini" / "kestrune.dat"); // reading a folder fails, also for root
+        else
+            test::writeFile(front / "ini" / "kestrune.dat", played + "\r\n");
+        SettingsStore settings(front / "ini" / "kestrune.ini");
+        DatabaseList database; // what start-up could not fill
+        test::writeFile(front / "roms.dat", kList);
+        InitialisationRequest request;
+        request.frontDir = front.path();
+        request.flow = c.flow;
+        request.machineList = front / "roms.dat";
+        request.databaseUnreadable = c.unreadableAtStart;
+        const InitialisationResult result = RunRomInitialisation(request, settings, database, {});
+        EXPECT_FALSE(result.ok) << c.what;
+        EXPECT_THAT(result.error, ::testing::HasSubstr("play counters")) << c.what;
+        EXPECT_TRUE(database.empty()) << c.what;
+        EXPECT_FALSE(fs::exists(front / "roms.dat")) << c.what;
+        EXPECT_TRUE(fs::exists(front / "mame.ini")) << c.what;
+        if (!c.unreadableNow) {
+            EXPECT_EQ(test::readFile(front / "ini" / "kestrune.dat"), played + "\r\n") << c.what;
+        }
+        EXPECT_TRUE(settings.sectionKeys("kestruneui").empty()) << c.what;
+    }
+}
+
+TEST(RomInitialisation, TheWizardNeverReplacesAnOlderBackupOfMameIni)
+{
+    test::TempDir front;
+    SettingsStore settings(front / "ini" / "kestrune.ini");
+    DatabaseList database;
+    const char *originals[] = {"rompath mine\r\n", "rompath second\r\n", "rompath third\r\n"};
+    for (const char *original : originals) {
+        test::writeFile(front / "mame.ini", original);
+        ASSERT_TRUE(runFlow(front, InitFlow::Wizard, settings, database).result.ok);
+        EXPECT_FALSE(fs::exists(front / "mame.ini"));
+    }
+    EXPECT_EQ(test::readFile(front / "mame.ini.bak"), originals[0]);
+    EXPECT_EQ(test::readFile(front / "mame.ini.bak.1"), originals[1]);
+    EXPECT_EQ(test::readFile(front / "mame.ini.bak.2"), originals[2]);
 }
 
 } // namespace

@@ -52,35 +52,36 @@ TEST(GameLaunch, PlainRecordingAndPlaybackRunsOfTheRealEmulator)
     writeHeadlessGameIni(h);
     h.start(true);
     MainWindow &w = h.main();
+    RunState &st = h.state();
     // The game list selected its top row; that record is what starts.
-    ASSERT_NE(w.selectedGame(), nullptr);
-    ASSERT_EQ(w.selectedGame()->romname, "pong");
+    ASSERT_NE(st.selectedGame(), nullptr);
+    ASSERT_EQ(st.selectedGame()->romname, "pong");
     ASSERT_TRUE(std::filesystem::exists(h.dir / "mame.ini")) << "written at the first activation";
-    QSignalSpy finished(w.launch(), &LaunchController::gameFinished);
+    QSignalSpy finished(h.launch(), &LaunchController::gameFinished);
 
     // A plain start: counted at once, timed at the end. The cycle timer rests while the game
     // runs and cycles again afterwards.
-    w.Timer1->start();
+    st.cycleTimer()->start();
     QElapsedTimer wall;
     wall.start();
     // Enter in the list, the way a player starts a game.
     auto *table = w.findChild<QTableView *>(QStringLiteral("gameviewDetails"));
     ASSERT_NE(table, nullptr);
     QTest::keyClick(table, Qt::Key_Return);
-    ASSERT_TRUE(w.launch()->running()) << h.messages.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(h.launch()->running()) << h.messages.join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(w.isVisible());
-    EXPECT_FALSE(w.Timer1->isActive());
-    EXPECT_EQ(w.mame()->commandLine(), QStringLiteral("\"mame\"  pong"));
-    EXPECT_EQ(w.mame()->startupInfo().title, "pong");
+    EXPECT_FALSE(st.cycleTimer()->isActive());
+    EXPECT_EQ(st.mame()->commandLine(), QStringLiteral("\"mame\"  pong"));
+    EXPECT_EQ(st.mame()->startupInfo().title, "pong");
     // The console follows the options dialog's renderer, which is the reset one here.
-    EXPECT_TRUE(w.mame()->startupInfo().redirectConsole);
+    EXPECT_TRUE(st.mame()->startupInfo().redirectConsole);
     ASSERT_TRUE(finished.wait(60000));
     std::uint64_t wallMs = static_cast<std::uint64_t>(wall.elapsed());
     EXPECT_TRUE(w.isVisible());
-    EXPECT_TRUE(w.Timer1->isActive());
+    EXPECT_TRUE(st.cycleTimer()->isActive());
     Tgameinfo line = h.databaseRecord("pong");
     EXPECT_EQ(line.played, "1");
-    EXPECT_EQ(w.selectedGame()->played, "1") << "the list shows the new count";
+    EXPECT_EQ(st.selectedGame()->played, "1") << "the list shows the new count";
     // Two emulated seconds at throttled speed take at least two real ones; the whole seconds
     // counted cannot exceed what the test itself saw pass (about 00:00:02 on an idle machine,
     // more while other work loads it).
@@ -92,14 +93,14 @@ TEST(GameLaunch, PlainRecordingAndPlaybackRunsOfTheRealEmulator)
     // A recording start leaves the recording in the input folder.
     wall.restart();
     w.actPlayAndRecord->trigger();
-    ASSERT_TRUE(w.launch()->running());
-    EXPECT_FALSE(w.Timer1->isActive());
-    EXPECT_EQ(w.mame()->commandLine(), QStringLiteral("\"mame\"  pong -rec pong"));
-    EXPECT_EQ(w.mame()->startupInfo().title, "pong -rec pong");
+    ASSERT_TRUE(h.launch()->running());
+    EXPECT_FALSE(st.cycleTimer()->isActive());
+    EXPECT_EQ(st.mame()->commandLine(), QStringLiteral("\"mame\"  pong -rec pong"));
+    EXPECT_EQ(st.mame()->startupInfo().title, "pong -rec pong");
     ASSERT_TRUE(finished.wait(60000));
     wallMs = static_cast<std::uint64_t>(wall.elapsed());
     EXPECT_TRUE(w.isVisible());
-    EXPECT_TRUE(w.Timer1->isActive());
+    EXPECT_TRUE(st.cycleTimer()->isActive());
     const auto recording = FindRecording(h.front + "inp", "pong");
     ASSERT_TRUE(recording.has_value());
     line = h.databaseRecord("pong");
@@ -109,17 +110,17 @@ TEST(GameLaunch, PlainRecordingAndPlaybackRunsOfTheRealEmulator)
     EXPECT_TRUE(w.actPlaybackRecorded->isEnabled());
 
     // The playback changes no counter but still rewrites the line.
-    const std::string before = w.database().front();
+    const std::string before = st.database().front();
     w.actPlaybackRecorded->trigger();
-    ASSERT_TRUE(w.launch()->running());
-    EXPECT_EQ(w.mame()->commandLine(), QStringLiteral("\"mame\" -playback ") + QString::fromStdString(*recording));
-    EXPECT_EQ(w.mame()->arguments().mid(0, 3),
+    ASSERT_TRUE(h.launch()->running());
+    EXPECT_EQ(st.mame()->commandLine(), QStringLiteral("\"mame\" -playback ") + QString::fromStdString(*recording));
+    EXPECT_EQ(st.mame()->arguments().mid(0, 3),
               (QStringList{QStringLiteral("-playback"), QString::fromStdString(*recording), QStringLiteral("pong")}));
     EXPECT_FALSE(w.isVisible());
-    EXPECT_TRUE(w.Timer1->isActive()) << "a playback leaves the cycling as it is";
+    EXPECT_TRUE(st.cycleTimer()->isActive()) << "a playback leaves the cycling as it is";
     ASSERT_TRUE(finished.wait(60000));
     EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(w.database().front(), before);
+    EXPECT_EQ(st.database().front(), before);
     EXPECT_TRUE(h.messages.isEmpty()) << h.messages.join(QLatin1Char('|')).toStdString();
 }
 

@@ -1,13 +1,16 @@
+#include "core/database/listline.h"
 #include "core/database/romaudit.h"
 
 #include "core/text/textutil.h"
 #include "support/chdfile.h"
 #include "support/listsets.h"
+#include "support/runprogram.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <utility>
 
 namespace kestrune {
 namespace {
@@ -84,6 +87,97 @@ TEST_F(RealListAudit, FindsCompleteSetsAndMissingBioses)
     result = audit();
     EXPECT_EQ(result.status("mslug"), 0);
     EXPECT_EQ(result.status("area51mx"), 6);
+}
+
+// What the emulator's own audit says of one set in the given ROM folders: "good", "bad",
+// "best available" or "not found".
+std::string emulatorVerdict(const std::string &set, const std::vector<std::string> &folders)
+{
+    std::string rompath;
+    for (const std::string &folder : folders)
+        rompath += (rompath.empty() ? "" : ";") + folder;
+    const test::ProgramRun run =
+        test::runProgram("/usr/games/mame", {"-noreadconfig", "-verifyroms", set, "-rompath", rompath});
+    for (const char *verdict : {"good", "bad", "best available"}) {
+        if (run.out.find(" is " + std::string(verdict) + "\n") != std::string::npos)
+            return verdict;
+    }
+    return "not found";
+}
+
+// The disks the list names for a set: name and SHA-1.
+std::vector<std::pair<std::string, std::string>> listedDisks(const std::vector<std::string_view> &lines, std::string_view set)
+{
+    std::vector<std::pair<std::string, std::string>> disks;
+    const std::string start = "<machine name=\"" + std::string(set) + "\"";
+    std::size_t i = 0;
+    while (i < lines.size() && !lines[i].starts_with(start))
+        ++i;
+    for (; i < lines.size() && !lines[i].starts_with("</machine"); ++i) {
+        if (lines[i].starts_with("<disk name="))
+            disks.emplace_back(AttributeValue(lines[i], "disk name"), AttributeValue(lines[i], "sha1"));
+    }
+    return disks;
+}
+
+// A game that runs from three disks and no ROM: every disk counts, as in the emulator, whose
+// verdict on the same folder is asked each time. The images are real chdman images whose
+// header claims the listed SHA-1, which is all either audit reads.
+TEST_F(RealListAudit, SeveralDisksAgreeWithTheEmulator)
+{
+    const auto disks = listedDisks(*s_lines, "nfs");
+    ASSERT_EQ(disks.size(), 3u);
+    struct Case
+    {
+        const char *what;
+        std::vector<int> present; // which disks are there (their index), the rest missing
+        int badDisk;              // the index of a present disk with another SHA-1, or -1
+        std::optional<int> status;
+        const char *emulator;
+    };
+    const Case cases[] = {
+        {"all three good", {0, 1, 2}, -1, 0, "good"},
+        {"the first missing", {1, 2}, -1, 4, "bad"},
+        {"the last missing", {0, 1}, -1, 4, "bad"},
+        {"the first bad", {0, 1, 2}, 0, 6, "bad"},
+        {"none there", {}, -1, std::nullopt, "not found"},
+    };
+    for (const Case &c : cases) {
+        std::filesystem::remove_all(m_roms / "nfs");
+        for (int index : c.present) {
+            const auto &[name, sha1] = disks[static_cast<std::size_t>(index)];
+            const std::filesystem::path image = m_roms / "nfs" / (name + ".chd");
+            if (index == c.badDisk)
+                test::makeChd(image, 40 + static_cast<unsigned>(index));
+            else
+                test::makeChdClaiming(image, 40 + static_cast<unsigned>(index), sha1);
+        }
+        EXPECT_EQ(audit().status("nfs"), c.status) << c.what;
+        EXPECT_EQ(emulatorVerdict("nfs", {m_folder}), c.emulator) << c.what;
+    }
+}
+
+// A split set whose clone's archive is in a later ROM folder than its parent's, and the same
+// set without the clone's archive. The entries carry the listed CRCs but not the ROMs' data,
+// so the emulator finds the clone's archive wrong ("bad"); what both must agree on is whether
+// the clone is there at all.
+TEST_F(RealListAudit, SplitCloneInALaterFolderAgreesWithTheEmulator)
+{
+    TempDir second;
+    const std::string secondFolder = second.path().string() + '/';
+    writeArchive("puckman");
+    test::writeSetArchive(*s_sets->find("pacman"), secondFolder);
+    const std::vector<std::string> folders = {m_folder, secondFolder};
+
+    AuditResult result = RunRomAudit(*s_lines, folders, InitFlow::Reinitialise);
+    EXPECT_EQ(result.status("pacman"), 0) << "the clone's own archive in the second folder is found";
+    EXPECT_EQ(emulatorVerdict("pacman", folders), "bad") << "the emulator finds the clone's archive too";
+
+    std::filesystem::remove(secondFolder + "pacman.zip");
+    result = RunRomAudit(*s_lines, folders, InitFlow::Reinitialise);
+    EXPECT_EQ(result.status("pacman"), std::nullopt) << "none of the clone's own ROMs anywhere: not found";
+    EXPECT_EQ(emulatorVerdict("pacman", folders), "not found");
+    EXPECT_EQ(result.status("puckman"), 0);
 }
 
 } // namespace

@@ -3,6 +3,10 @@
 #include "gui/app/application.h"
 #include "gui/app/appwindows.h"
 #include "gui/app/mainwindow.h"
+#include "gui/app/runstate.h"
+#include "gui/gamelist/gamelistcontroller.h"
+#include "gui/options/emulatorinicontroller.h"
+#include "gui/app/mainwindow.h"
 #include "core/gamelist/gamelistcolumns.h"
 #include "gui/database/taskdialog.h"
 #include "gui/gamelist/gamelistcontroller.h"
@@ -79,7 +83,7 @@ TEST(RomFlowsWithRealEmulator, WizardThenInitializeRomsOnTheFullList)
     AppWindows windows(QString::fromStdString(front.path().string()));
     windows.createAll();
     windows.showMain();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return windows.main->activationDone(); }, 300000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windows.state->activationDone(); }, 300000));
     EXPECT_EQ(wizardClicks, 1);
 
     DatabaseList lines;
@@ -91,32 +95,32 @@ TEST(RomFlowsWithRealEmulator, WizardThenInitializeRomsOnTheFullList)
     EXPECT_THAT(lineOf(lines, "pong"), StartsWith("0|Pong (Rev E) [TTL]|Atari|Sports / Tennis|1972|"));
     EXPECT_THAT(lineOf(lines, "pong"), ::testing::HasSubstr("|.145|atari/pong.cpp|2P sim|0|00:00:00||pong|0"));
     // The list shows the available games, the two among them, with the Category column.
-    GameListModel *model = windows.main->gameList()->model();
+    GameListModel *model = windows.gameList->model();
     QStringList listed;
     for (int row = 0; row < model->rowCount(); ++row)
         listed << model->index(row, static_cast<int>(GameColumn::RomName)).data().toString();
     EXPECT_TRUE(listed.contains(QStringLiteral("pong")));
     EXPECT_TRUE(listed.contains(QStringLiteral("breakout")));
     EXPECT_FALSE(listed.contains(QStringLiteral("pacman")));
-    EXPECT_FALSE(windows.main->gameList()->detailsView()->horizontalHeader()->isSectionHidden(
+    EXPECT_FALSE(windows.gameList->detailsView()->horizontalHeader()->isSectionHidden(
         static_cast<int>(GameColumn::Category)));
     EXPECT_THAT(lineOf(lines, "pacman"), StartsWith("1|"));
     EXPECT_TRUE(lineOf(lines, "neogeo").empty()); // a BIOS set
-    SettingsStore &settings = windows.main->settings();
+    SettingsStore &settings = windows.state->settings();
     EXPECT_THAT(settings.readText(kUiSection, "mameversion"), StartsWith("M.A.M.E. build : 0.251"));
 
     // "Initialize Roms" on the same folder reads the ROM folders from mame.ini.
     if (!fs::exists(front / "mame.ini"))
         test::writeFile(front / "mame.ini", "rompath                   roms\r\n");
-    const std::string pong = lineOf(windows.main->database(), "pong");
+    const std::string pong = lineOf(windows.state->database(), "pong");
     windows.main->actInitializeRoms->trigger();
     EXPECT_EQ(okClicks, 1);
     EXPECT_TRUE(progressSeen.contains(QStringLiteral("Done!")));
     // The box kept processing events while the audit and the build ran.
     EXPECT_TRUE(progressSeen.contains(QStringLiteral("Verifying roms...")) || progressSeen.contains(QStringLiteral("Building database...")))
         << progressSeen.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(windows.main->database().size(), 39372u);
-    EXPECT_EQ(lineOf(windows.main->database(), "pong"), pong);
+    EXPECT_EQ(windows.state->database().size(), 39372u);
+    EXPECT_EQ(lineOf(windows.state->database(), "pong"), pong);
     EXPECT_THAT(windows.main->statusPanel(4)->text().toStdString(), StartsWith("M.A.M.E. build : 0.251"));
     windows.main->close();
 }

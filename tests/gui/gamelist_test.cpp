@@ -4,6 +4,9 @@
 #include "gui/app/appwindows.h"
 #include "gui/app/imageset.h"
 #include "gui/app/mainwindow.h"
+#include "gui/options/emulatorinicontroller.h"
+#include "gui/emulator/launchcontroller.h"
+#include "gui/app/runstate.h"
 #include "gui/database/initromsdialog.h"
 #include "gui/gamelist/customizecolumnsdialog.h"
 #include "gui/gamelist/customizetoolbardialog.h"
@@ -114,12 +117,15 @@ public:
         windows = new AppWindows(QString::fromStdString(m_dir.path().string()));
         windows->createAll();
         windows->showMain();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return main().activationDone(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return state().activationDone(); }, 5000));
     }
     void close() { main().close(); }
 
     MainWindow &main() { return *windows->main; }
-    GameListController &list() { return *main().gameList(); }
+    RunState &state() { return *windows->state; }
+    LaunchController *launch() { return windows->launch; }
+    EmulatorIniController *emulatorIni() { return windows->emulatorIni; }
+    GameListController &list() { return *windows->gameList; }
     QTableView *table() { return main().findChild<QTableView *>(QStringLiteral("gameviewDetails")); }
 
     // Rom names of the rows, read through the model as the view reads them.
@@ -233,7 +239,7 @@ TEST(GameListView, ArchivePanesWaitForTheKeyRelease)
             test::writeZip(h.dir() / "snap" / "snap.zip", {{"g0.png", "not a picture"}});
         }
         h.start();
-        ASSERT_EQ(h.main().artwork().available(ArtworkKind::Snap), snapArchive);
+        ASSERT_EQ(h.state().artwork().available(ArtworkKind::Snap), snapArchive);
         h.main().PageControl1->setCurrentIndex(0);
         QSignalSpy rows(&h.list(), &GameListController::selectedRowChanged);
         QSignalSpy refreshes(&h.list(), &GameListController::refreshPanesRequested);
@@ -315,6 +321,7 @@ TEST(GameListModes, ModesFavouritesAndTheirEntries)
                       [](SettingsStore &s) { s.writeText("favorites", "ghost", "1"); });
     h.start();
     MainWindow &w = h.main();
+    RunState &st = h.state();
     EXPECT_FALSE(w.actShowFavorites->isEnabled()); // count 0: the favourites mode cannot be chosen
     EXPECT_EQ(h.roms(), (Roms{"pacman", "galaga"}));
 
@@ -327,8 +334,8 @@ TEST(GameListModes, ModesFavouritesAndTheirEntries)
     h.select("galaga");
     w.actAddToFavorites->trigger();
     w.actAddToFavorites->trigger(); // twice: one key, counted once
-    EXPECT_EQ(w.favoritesCount(), 1);
-    EXPECT_TRUE(w.settings().keyExists("favorites", "galaga"));
+    EXPECT_EQ(st.favoritesCount(), 1);
+    EXPECT_TRUE(st.settings().keyExists("favorites", "galaga"));
     EXPECT_TRUE(w.actShowFavorites->isEnabled());
 
     h.list().listModeMenu()->actions().at(2)->trigger(); // "Show Favorites Games"
@@ -339,11 +346,11 @@ TEST(GameListModes, ModesFavouritesAndTheirEntries)
 
     h.select("galaga");
     w.actRemoveFromFavorites->trigger();
-    EXPECT_EQ(w.favoritesCount(), 0);
+    EXPECT_EQ(st.favoritesCount(), 0);
     EXPECT_FALSE(w.actShowFavorites->isEnabled());
     EXPECT_TRUE(w.actShowAllGames->isChecked());
     EXPECT_EQ(h.roms(), (Roms{"pacman", "galaga", "gone"}));
-    EXPECT_TRUE(w.settings().keyExists("favorites", "ghost"));
+    EXPECT_TRUE(st.settings().keyExists("favorites", "ghost"));
 
     // F8 shows the available games and selects the top row.
     w.actShowAvailableGames->trigger();
@@ -362,8 +369,8 @@ TEST(GameListSort, HeaderClicksSortTheDatabaseAndReselect)
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(0) + 5, 5));
     EXPECT_EQ(h.roms(), (Roms{"c", "b", "a"})); // Game Name's first click sorts descending
     EXPECT_EQ(h.selectedRom(), "a");
-    EXPECT_EQ(ParseGameLine(h.main().database().front()).romname, "c");
-    EXPECT_EQ(SplitGameLine(h.main().database().front())[static_cast<int>(LineField::Year)], "1980");
+    EXPECT_EQ(ParseGameLine(h.state().database().front()).romname, "c");
+    EXPECT_EQ(SplitGameLine(h.state().database().front())[static_cast<int>(LineField::Year)], "1980");
     h.list().columnClicked(14); // Played, as text
     EXPECT_EQ(h.roms(), (Roms{"a", "c", "b"}));
     h.list().columnClicked(15); // Play Time, as text: "03:…" < "100:…" < "20:…"
@@ -371,7 +378,7 @@ TEST(GameListSort, HeaderClicksSortTheDatabaseAndReselect)
     h.list().columnClicked(15);
     EXPECT_EQ(h.roms(), (Roms{"b", "a", "c"}));
     h.close();
-    EXPECT_EQ(readFile(h.dir() / "ini" / "kestrune.dat"), joinLines(h.main().database()));
+    EXPECT_EQ(readFile(h.dir() / "ini" / "kestrune.dat"), joinLines(h.state().database()));
 }
 
 TEST(GameListSort, TheSwitchAppliedTwiceAndAfterASearch)
@@ -381,13 +388,14 @@ TEST(GameListSort, TheSwitchAppliedTwiceAndAfterASearch)
     GameListHarness h(lines);
     h.start();
     MainWindow &w = h.main();
+    RunState &st = h.state();
     w.actNoThePrefix->trigger();
     EXPECT_TRUE(w.actNoThePrefix->isChecked());
     EXPECT_EQ(h.table()->model()->index(0, 0).data().toString(), QStringLiteral("Simpsons,The"));
     EXPECT_EQ(h.table()->model()->index(1, 0).data().toString(), QStringLiteral("Theatre of Pain"));
     w.actNoThePrefix->trigger();
     EXPECT_FALSE(w.actNoThePrefix->isChecked());
-    EXPECT_EQ(w.database(), lines);
+    EXPECT_EQ(st.database(), lines);
 
     // With a search in the box the search runs again on the rewritten names.
     h.list().setQuickSearch(false);
@@ -481,14 +489,14 @@ TEST(GameListView, StylesAndIconsFromTheIconArchive)
     h.main().actShowIcons->trigger();
     EXPECT_EQ(h.main().findChild<QStackedWidget *>(QStringLiteral("gameview"))->currentWidget(), h.list().listView());
     EXPECT_EQ(h.list().listed().at(0).iconindex, 0); // a style change resolves icons again
-    EXPECT_EQ(h.main().settings().readText("kestruneui", "viewtype"), "2");
+    EXPECT_EQ(h.state().settings().readText("kestruneui", "viewtype"), "2");
     EXPECT_FALSE(model->index(0, 17).data().isValid()); // the icon style shows only the caption
     const QIcon large = qvariant_cast<QIcon>(model->index(0, 0).data(Qt::DecorationRole));
     EXPECT_EQ(large.availableSizes().value(0), QSize(32, 32));
 
     h.main().actShowList->trigger();
     EXPECT_EQ(h.list().listView()->viewMode(), QListView::ListMode);
-    EXPECT_EQ(h.main().settings().readText("kestruneui", "viewtype"), "1");
+    EXPECT_EQ(h.state().settings().readText("kestruneui", "viewtype"), "1");
     EXPECT_EQ(h.selectedRom(), "noicon"); // the views share one selection
     h.main().actShowDetails->trigger();
     EXPECT_EQ(h.main().findChild<QStackedWidget *>(QStringLiteral("gameview"))->currentWidget(), h.table());
@@ -670,11 +678,12 @@ TEST(GameListSettings, AfterInitializeRomsTheListShowsTheNewDatabase)
                       [](SettingsStore &s) { s.writeText("kestruneui", "list", "0"); s.writeText("kestruneui", "showbadroms", "1"); });
     h.start();
     MainWindow &w = h.main();
+    RunState &st = h.state();
     h.list().setQuickSearch(false);
     QTest::keyClicks(w.searchtag, "si");
     QTest::keyClick(w.searchtag, Qt::Key_Return);
     ASSERT_TRUE(h.list().showFilteredGames()->isChecked());
-    w.database().push_back(lineOf({.rom = "mummy", .description = "The Mummy"}));
+    st.database().push_back(lineOf({.rom = "mummy", .description = "The Mummy"}));
     w.actNoThePrefix->setChecked(true);
     QHeaderView *header = h.table()->horizontalHeader();
     const bool categoryHidden = header->isSectionHidden(3);

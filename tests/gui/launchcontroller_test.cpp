@@ -34,8 +34,8 @@ TEST(FirstActivation, WritesAMissingMameIniAndTheBiosFiles)
             << file.fileName;
     EXPECT_TRUE(h.messages.isEmpty()) << h.messages.join(QLatin1Char('|')).toStdString();
     // The display lists were filled before: two adapters after "Auto", at least one mode.
-    EXPECT_EQ(h.main().emulatorIni()->options().screenAdapters.size(), 2u);
-    EXPECT_FALSE(h.main().emulatorIni()->options().displayModes.empty());
+    EXPECT_EQ(h.emulatorIni()->options().screenAdapters.size(), 2u);
+    EXPECT_FALSE(h.emulatorIni()->options().displayModes.empty());
 }
 
 TEST(FirstActivation, WithoutEmulatorOnlyTheBiosFiles)
@@ -65,8 +65,9 @@ TEST(LaunchEntryPoints, WithoutEmulatorTheWarningAndNothingElse)
     LaunchHarness h(false);
     h.start();
     MainWindow &w = h.main();
+    RunState &st = h.state();
     writeFile(h.dir / "inp" / "pong", "recording");
-    w.notifySelectionChanged();
+    st.notifySelectionChanged();
     ASSERT_TRUE(w.actPlaybackRecorded->isEnabled());
 
     // The menu and the tool buttons warn; the playback menu entry stops silently.
@@ -79,8 +80,8 @@ TEST(LaunchEntryPoints, WithoutEmulatorTheWarningAndNothingElse)
     w.actPlaybackRecorded->trigger();
     EXPECT_TRUE(h.messages.isEmpty());
     EXPECT_TRUE(w.isVisible());
-    EXPECT_FALSE(w.launch()->running());
-    EXPECT_FALSE(w.launch()->launchState().recordRequested);
+    EXPECT_FALSE(h.launch()->running());
+    EXPECT_FALSE(h.launch()->launchState().recordRequested);
     EXPECT_EQ(h.selected->played, "0");
 }
 
@@ -89,15 +90,16 @@ TEST(LaunchEntryPoints, NoSelectedRowDoesNothingAndForgetsTheRecording)
     LaunchHarness h(true);
     h.start();
     MainWindow &w = h.main();
+    RunState &st = h.state();
     h.selected.reset();
-    w.notifySelectionChanged();
+    st.notifySelectionChanged();
     EXPECT_FALSE(w.actPlaybackRecorded->isEnabled());
     w.actPlayAndRecord->trigger();
     w.actPlayGame->trigger();
-    w.launch()->PlaybackSelectedGame();
+    h.launch()->PlaybackSelectedGame();
     EXPECT_TRUE(h.messages.isEmpty());
-    EXPECT_FALSE(w.launch()->launchState().recordRequested);
-    EXPECT_FALSE(w.launch()->running());
+    EXPECT_FALSE(h.launch()->launchState().recordRequested);
+    EXPECT_FALSE(h.launch()->running());
     EXPECT_TRUE(w.isVisible());
 }
 
@@ -106,13 +108,14 @@ TEST(LaunchEntryPoints, PlaybackEnabledOnlyWithARecording)
     LaunchHarness h(true);
     h.start();
     MainWindow &w = h.main();
+    RunState &st = h.state();
     EXPECT_FALSE(w.actPlaybackRecorded->isEnabled());
     for (const char *name : {"pong.inp", "pong"}) {
         writeFile(h.dir / "inp" / name, "recording");
-        w.notifySelectionChanged();
+        st.notifySelectionChanged();
         EXPECT_TRUE(w.actPlaybackRecorded->isEnabled()) << name;
         std::filesystem::remove(h.dir / "inp" / name);
-        w.notifySelectionChanged();
+        st.notifySelectionChanged();
         EXPECT_FALSE(w.actPlaybackRecorded->isEnabled()) << name;
     }
     // A recording made while the row stays selected shows when a menu opens.
@@ -129,7 +132,7 @@ TEST(LaunchEntryPoints, PlaybackEnabledOnlyWithARecording)
     EXPECT_TRUE(w.toolbarElements[2]->isEnabled());
     w.toolbarElements[2]->trigger();
     EXPECT_TRUE(h.messages.isEmpty());
-    EXPECT_FALSE(w.launch()->running());
+    EXPECT_FALSE(h.launch()->running());
     EXPECT_TRUE(w.isVisible());
 }
 
@@ -149,13 +152,14 @@ TEST(LaunchRefused, PlayCountThatIsNoNumber)
     LaunchHarness h(true, {test::launchGameLine("pong", "many")});
     h.start();
     MainWindow &w = h.main();
-    const std::string line = w.database().front();
+    RunState &st = h.state();
+    const std::string line = st.database().front();
     w.actPlayGame->trigger();
     ASSERT_EQ(h.messages.size(), 1);
     EXPECT_TRUE(h.messages.first().contains(QStringLiteral("'many' is not a number"))) << h.messages.first().toStdString();
     EXPECT_TRUE(w.isVisible());
-    EXPECT_FALSE(w.launch()->running());
-    EXPECT_EQ(w.database().front(), line);
+    EXPECT_FALSE(h.launch()->running());
+    EXPECT_EQ(st.database().front(), line);
 }
 
 TEST(LaunchRefused, IniFileThatCannotBeRead)
@@ -169,7 +173,7 @@ TEST(LaunchRefused, IniFileThatCannotBeRead)
     EXPECT_TRUE(h.messages.first().contains(QStringLiteral("ini file cannot be read")));
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(h.selected->played, "0");
-    EXPECT_FALSE(w.launch()->launchState().recordRequested) << "a refused recording is not kept for the next start";
+    EXPECT_FALSE(h.launch()->launchState().recordRequested) << "a refused recording is not kept for the next start";
 }
 
 TEST(LaunchRefused, EmulatorThatCannotStartBringsTheWindowBack)
@@ -178,23 +182,24 @@ TEST(LaunchRefused, EmulatorThatCannotStartBringsTheWindowBack)
     writeFile(h.dir / "mame", "not a program");
     h.start();
     MainWindow &w = h.main();
-    ASSERT_EQ(w.emulatorFile(), QStringLiteral("mame"));
-    w.emulatorIni()->options().renderer = Renderer::none;
-    const std::string line = w.database().front();
+    RunState &st = h.state();
+    ASSERT_EQ(st.emulatorFile(), QStringLiteral("mame"));
+    h.emulatorIni()->options().renderer = Renderer::none;
+    const std::string line = st.database().front();
     w.actPlayGame->trigger();
     ASSERT_EQ(h.messages.size(), 1);
-    EXPECT_TRUE(h.messages.first().contains(h.main().frontDir() + QStringLiteral("mame"))) << h.messages.first().toStdString();
+    EXPECT_TRUE(h.messages.first().contains(h.state().frontDir() + QStringLiteral("mame"))) << h.messages.first().toStdString();
     EXPECT_TRUE(w.isVisible());
-    EXPECT_FALSE(w.launch()->running());
+    EXPECT_FALSE(h.launch()->running());
     EXPECT_EQ(h.selected->played, "7") << "a start that never ran is not counted";
-    EXPECT_EQ(w.database().front(), line);
+    EXPECT_EQ(st.database().front(), line);
     // The start got as far as the console settings of a run without video.
-    const EmulatorStartupInfo &info = w.mame()->startupInfo();
+    const EmulatorStartupInfo &info = st.mame()->startupInfo();
     EXPECT_EQ(info.title, "pong");
     EXPECT_FALSE(info.redirectConsole);
     EXPECT_FALSE(info.passShowState);
-    EXPECT_EQ(w.mame()->commandLine(), QStringLiteral("\"mame\"  pong"));
-    EXPECT_EQ(w.mame()->arguments(),
+    EXPECT_EQ(st.mame()->commandLine(), QStringLiteral("\"mame\"  pong"));
+    EXPECT_EQ(st.mame()->arguments(),
               (QStringList{QStringLiteral("pong"), QStringLiteral("-inipath"),
                            QString::fromStdString(h.dir.path().string() + ";" + h.front + "ini")}));
 }
@@ -209,20 +214,21 @@ TEST(LaunchRefused, PlaybackThatCannotStartChangesNoCounterAndShowsTheWindow)
     writeFile(h.dir / "mame", "not a program");
     h.start();
     MainWindow &w = h.main();
-    ASSERT_EQ(w.emulatorFile(), QStringLiteral("mame"));
+    RunState &st = h.state();
+    ASSERT_EQ(st.emulatorFile(), QStringLiteral("mame"));
     writeFile(h.dir / "inp" / "pong.inp", "recording");
-    w.notifySelectionChanged();
-    w.emulatorIni()->options().renderer = Renderer::none;
-    w.Timer1->stop();
+    st.notifySelectionChanged();
+    h.emulatorIni()->options().renderer = Renderer::none;
+    st.cycleTimer()->stop();
     w.actPlaybackRecorded->trigger();
     ASSERT_EQ(h.messages.size(), 1);
     EXPECT_TRUE(w.isVisible());
-    EXPECT_FALSE(w.launch()->running());
-    EXPECT_FALSE(w.Timer1->isActive()) << "a playback leaves the cycling as it is";
+    EXPECT_FALSE(h.launch()->running());
+    EXPECT_FALSE(st.cycleTimer()->isActive()) << "a playback leaves the cycling as it is";
     EXPECT_EQ(h.selected->played, "7");
     EXPECT_EQ(h.selected->playtime, "01:02:03");
-    EXPECT_EQ(w.mame()->commandLine(), QStringLiteral("\"mame\" -playback pong.inp"));
-    const EmulatorStartupInfo &info = w.mame()->startupInfo();
+    EXPECT_EQ(st.mame()->commandLine(), QStringLiteral("\"mame\" -playback pong.inp"));
+    const EmulatorStartupInfo &info = st.mame()->startupInfo();
     EXPECT_EQ(info.title, "pong");
     EXPECT_FALSE(info.passShowState);
     EXPECT_FALSE(info.redirectConsole);
@@ -232,14 +238,14 @@ TEST(LaunchState, ShowCommandlineAtStartAndFromThePreferences)
 {
     LaunchHarness h(true, {test::launchGameLine("pong")}, [](SettingsStore &s) { s.writeText("kestruneui", "showcommand", "1"); });
     h.start();
-    MainWindow &w = h.main();
-    EXPECT_EQ(w.mame()->startupInfo(), (EmulatorStartupInfo{"", ShowState::normal, true, false, true, 600, 400, false}));
+    RunState &st = h.state();
+    EXPECT_EQ(st.mame()->startupInfo(), (EmulatorStartupInfo{"", ShowState::normal, true, false, true, 600, 400, false}));
     // With "Show Commandline" ticked a window line of any value shows the console.
     writeFile(h.dir / "ini" / "pong.ini", "window                  0\r\n");
-    ASSERT_TRUE(w.launch()->ApplyWindowOption());
-    EXPECT_EQ(w.mame()->startupInfo().showState, ShowState::normal);
-    w.launch()->preferencesConfirmed(false);
-    EXPECT_EQ(w.mame()->startupInfo(), (EmulatorStartupInfo{"", ShowState::hidden, true, true, true, 600, 400, true}));
+    ASSERT_TRUE(h.launch()->ApplyWindowOption());
+    EXPECT_EQ(st.mame()->startupInfo().showState, ShowState::normal);
+    h.launch()->preferencesConfirmed(false);
+    EXPECT_EQ(st.mame()->startupInfo(), (EmulatorStartupInfo{"", ShowState::hidden, true, true, true, 600, 400, true}));
 }
 
 } // namespace

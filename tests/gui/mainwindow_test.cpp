@@ -4,6 +4,9 @@
 #include "gui/app/application.h"
 #include "gui/app/appwindows.h"
 #include "gui/app/mainwindow.h"
+#include "gui/options/emulatorinicontroller.h"
+#include "gui/emulator/launchcontroller.h"
+#include "gui/app/runstate.h"
 #include "gui/gamelist/gamelistcontroller.h"
 
 #include "qtprint.h"
@@ -65,11 +68,15 @@ public:
     ~StartupHarness() { Application::setMessageHandler({}); }
 
     MainWindow &main() { return *windows.main; }
+    RunState &state() { return *windows.state; }
+    GameListController *gameList() { return windows.gameList; }
+    LaunchController *launch() { return windows.launch; }
+    EmulatorIniController *emulatorIni() { return windows.emulatorIni; }
 
     void start()
     {
         windows.showMain();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return main().activationDone(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return state().activationDone(); }, 5000));
     }
 
     AppWindows windows;
@@ -118,7 +125,7 @@ TEST(MainWindowStartup, FirstRunInAnEmptyFolderWritesEveryDefaultOnlyAtClose)
     StartupHarness harness(dir.path());
     harness.start();
     EXPECT_EQ(harness.modalsClosed, 1); // the setup wizard
-    EXPECT_TRUE(harness.main().emulatorFile().isEmpty());
+    EXPECT_TRUE(harness.state().emulatorFile().isEmpty());
     EXPECT_TRUE(std::filesystem::exists(dir / "ini" / "kestrune.dat"));
     EXPECT_FALSE(std::filesystem::exists(dir / "ini" / "kestrune.ini"));
 
@@ -144,8 +151,8 @@ TEST(MainWindowStartup, EmulatorLinkInTheFolderIsDetectedOnAFirstRun)
     std::filesystem::create_symlink("/usr/games/mame", dir / "mame");
     StartupHarness harness(dir.path());
     harness.start();
-    EXPECT_EQ(harness.main().emulatorFile(), QStringLiteral("mame"));
-    EXPECT_EQ(harness.main().settings().readText("kestruneui", "mamefile"), "mame");
+    EXPECT_EQ(harness.state().emulatorFile(), QStringLiteral("mame"));
+    EXPECT_EQ(harness.state().settings().readText("kestruneui", "mamefile"), "mame");
 }
 
 TEST(MainWindowStartup, StoredSettingsAreAppliedAndFrontdirWins)
@@ -171,20 +178,21 @@ TEST(MainWindowStartup, StoredSettingsAreAppliedAndFrontdirWins)
     StartupHarness harness(start.path());
     harness.start();
     MainWindow &w = harness.main();
+    RunState &st = harness.state();
     EXPECT_EQ(harness.modalsClosed, 0);
-    EXPECT_EQ(w.frontDir(), qpath(front.path()) + QLatin1Char('/'));
-    EXPECT_EQ(w.emulatorFile(), QStringLiteral("mame"));
-    EXPECT_EQ(w.database().size(), 2u);
+    EXPECT_EQ(st.frontDir(), qpath(front.path()) + QLatin1Char('/'));
+    EXPECT_EQ(st.emulatorFile(), QStringLiteral("mame"));
+    EXPECT_EQ(st.database().size(), 2u);
     EXPECT_FALSE(w.Statusbalk->isVisibleTo(&w));
     EXPECT_EQ(w.statusPanel(1)->text(), QStringLiteral("Roms : 2/5"));
     EXPECT_EQ(w.statusPanel(4)->text(), QStringLiteral("0.251 (Debian)"));
     EXPECT_FALSE(w.PageControl1->isTabVisible(1));
     EXPECT_EQ(w.width(), 925); // "not a number" falls back to the default width
     EXPECT_EQ(w.splitter()->sizes().value(0), 485) << "the pane area's tab row must not squeeze the list";
-    EXPECT_EQ(w.favoritesCount(), 3);
-    EXPECT_TRUE(w.Timer1->isActive()) << "Cycle Mode starts the cycle timer";
-    EXPECT_EQ(w.Timer1->interval(), 5000);
-    EXPECT_TRUE(w.mameinfoLoaded());
+    EXPECT_EQ(st.favoritesCount(), 3);
+    EXPECT_TRUE(st.cycleTimer()->isActive()) << "Cycle Mode starts the cycle timer";
+    EXPECT_EQ(st.cycleTimer()->interval(), 5000);
+    EXPECT_TRUE(st.mameinfoLoaded());
     EXPECT_TRUE(w.actShowDriverInfo->isEnabled());
     EXPECT_TRUE(harness.messages.isEmpty());
 }
@@ -195,7 +203,7 @@ TEST(MainWindowStartup, AMissingEmulatorFileIsForgotten)
     writeStoredSettings(dir, "mame");
     StartupHarness harness(dir.path());
     harness.start();
-    EXPECT_TRUE(harness.main().emulatorFile().isEmpty());
+    EXPECT_TRUE(harness.state().emulatorFile().isEmpty());
     EXPECT_FALSE(harness.main().actShowDriverInfo->isEnabled());
 }
 
@@ -222,27 +230,28 @@ TEST(MainWindowStartup, AFullScreenStartKeepsTheColumnLayoutAndTheNormalGeometry
     StartupHarness harness(dir.path());
     harness.start();
     MainWindow &w = harness.main();
-    EXPECT_TRUE(w.fullScreen());
+    RunState &st = harness.state();
+    EXPECT_TRUE(st.fullScreen());
     EXPECT_FALSE(w.menuBar()->isVisibleTo(&w));
     EXPECT_FALSE(w.ToolBar1->isVisibleTo(&w));
     EXPECT_TRUE(w.actFullScreen->isChecked());
     EXPECT_TRUE(w.popupFullScreenTail[5]->isVisible());
-    const ColumnLayout layout = w.gameList()->columnLayout();
+    const ColumnLayout layout = harness.gameList()->columnLayout();
     EXPECT_EQ(layout.positions[0], 1);
     EXPECT_EQ(layout.widths[0], 201);
     EXPECT_EQ(layout.widths[1], 61);
-    EXPECT_EQ(w.settings().readText("kestruneui", "winwidthex"), "700");
-    EXPECT_EQ(w.settings().readText("kestruneui", "splitterex"), "250");
+    EXPECT_EQ(st.settings().readText("kestruneui", "winwidthex"), "700");
+    EXPECT_EQ(st.settings().readText("kestruneui", "splitterex"), "250");
 
     // The pop-up's "Full Screen" leaves full-screen mode like the View menu's.
     EXPECT_TRUE(w.popupFullScreenTail[1]->isChecked());
     w.popupFullScreenTail[1]->trigger();
-    EXPECT_FALSE(w.fullScreen());
+    EXPECT_FALSE(st.fullScreen());
     EXPECT_FALSE(w.actFullScreen->isChecked());
     EXPECT_FALSE(w.popupFullScreenTail[1]->isVisible());
     EXPECT_EQ(w.size(), QSize(700, 480));
     EXPECT_EQ(w.splitter()->sizes().value(0), 250);
-    EXPECT_EQ(w.gameList()->columnLayout().widths[0], 201);
+    EXPECT_EQ(harness.gameList()->columnLayout().widths[0], 201);
     // The pop-up's "Exit" closes the window like File -> "Exit".
     w.popupFullScreenTail[5]->trigger();
     EXPECT_FALSE(w.isVisible());
@@ -276,13 +285,14 @@ TEST(MainWindowStartup, BadSettingsAndMalformedLinesNeitherStopTheStartNorLoseFi
     StartupHarness harness(dir.path());
     harness.start();
     MainWindow &w = harness.main();
+    RunState &st = harness.state();
     EXPECT_TRUE(harness.messages.isEmpty()) << harness.messages.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(w.databaseLoaded());
-    EXPECT_EQ(w.database().size(), 6u);
+    EXPECT_TRUE(st.databaseLoaded());
+    EXPECT_EQ(st.database().size(), 6u);
     EXPECT_EQ(w.size(), QSize(925, 600));
-    EXPECT_FALSE(w.fullScreen());
-    EXPECT_TRUE(w.settings().keyExists("favorites", "pacman"));
-    EXPECT_TRUE(w.settings().keyExists("Favorites", "galaga"));
+    EXPECT_FALSE(st.fullScreen());
+    EXPECT_TRUE(st.settings().keyExists("favorites", "pacman"));
+    EXPECT_TRUE(st.settings().keyExists("Favorites", "galaga"));
 
     w.close();
     EXPECT_EQ(readFile(dir / "ini" / "kestrune.dat"), database);
@@ -304,7 +314,7 @@ TEST(MainWindowStartup, AnUnreadableSettingsFileOrIniFolderIsToldAndLeftAsItWas)
         harness.start();
         EXPECT_EQ(harness.modalsClosed, 0) << "not a first run";
         EXPECT_EQ(harness.messages.size(), 1);
-        EXPECT_EQ(harness.main().database().size(), 1u);
+        EXPECT_EQ(harness.state().database().size(), 1u);
         harness.main().close();
         EXPECT_TRUE(std::filesystem::is_directory(dir / "ini" / "kestrune.ini" / "keep"));
         EXPECT_EQ(readFile(dir / "ini" / "kestrune.dat"), gameLine("pacman") + "\r\n");
@@ -338,19 +348,20 @@ TEST(MainWindowStartup, OptionalFilesArchivesAndTheHiddenPointerAreTakenUpAndRel
     StartupHarness harness(dir.path());
     harness.start();
     MainWindow &w = harness.main();
-    ArtworkArchives &art = w.artwork();
+    RunState &st = harness.state();
+    ArtworkArchives &art = st.artwork();
     EXPECT_TRUE(art.available(ArtworkKind::Icons));
     EXPECT_EQ(art.iconEntryNames().size(), 2u);
     EXPECT_TRUE(art.available(ArtworkKind::Snap));
     EXPECT_TRUE(art.anyPictureArchive());
     EXPECT_FALSE(art.available(ArtworkKind::Flyers)) << "an archive that fails to open is unavailable";
     EXPECT_FALSE(art.available(ArtworkKind::Titles));
-    EXPECT_TRUE(w.historyLoaded());
-    EXPECT_EQ(w.historyLines().size(), 5u);
-    EXPECT_FALSE(w.mameinfoLoaded());
+    EXPECT_TRUE(st.historyLoaded());
+    EXPECT_EQ(st.historyLines().size(), 5u);
+    EXPECT_FALSE(st.mameinfoLoaded());
     EXPECT_FALSE(w.toolbarElements[10]->isVisible()) << "Game Driver Info needs mameinfo.dat";
-    EXPECT_FALSE(w.catverPresent());
-    EXPECT_EQ(w.gameList()->columnLayout().widths[3], 0) << "Category without catver.ini";
+    EXPECT_FALSE(st.catverPresent());
+    EXPECT_EQ(harness.gameList()->columnLayout().widths[3], 0) << "Category without catver.ini";
     EXPECT_TRUE(w.actLanguage[2]->isEnabled());
     EXPECT_FALSE(w.actLanguage[1]->isEnabled());
     ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
@@ -375,8 +386,8 @@ TEST(MainWindowClose, SavesTheDatabaseAndTheSettings)
 
     StartupHarness harness(dir.path());
     harness.start();
-    harness.main().database().push_back(gameLine("galaga"));
-    harness.main().setFavoritesCount(257); // the count is 8-bit
+    harness.state().database().push_back(gameLine("galaga"));
+    harness.state().setFavoritesCount(257); // the count is 8-bit
     harness.main().close();
     EXPECT_EQ(readFile(dir / "ini" / "kestrune.dat"), gameLine("pacman") + "\r\n" + gameLine("galaga") + "\r\n");
     SettingsStore written(dir / "ini" / "kestrune.ini");
@@ -396,8 +407,8 @@ TEST(MainWindowClose, AFailedSaveIsShownAndTheOldFilesStayWhole)
 
     StartupHarness harness(dir.path());
     harness.start();
-    harness.main().database().clear();
-    harness.main().settings().writeText("kestruneui", "keyword", "changed");
+    harness.state().database().clear();
+    harness.state().settings().writeText("kestruneui", "keyword", "changed");
     test::blockAtomicWrite(dir / "ini" / "kestrune.dat");
     test::blockAtomicWrite(dir / "ini" / "kestrune.ini");
     harness.main().close();
@@ -417,7 +428,7 @@ TEST(MainWindowClose, ADatabaseThatWasNeverLoadedIsNeverOverwritten)
 
     StartupHarness harness(dir.path());
     harness.start();
-    EXPECT_FALSE(harness.main().databaseLoaded());
+    EXPECT_FALSE(harness.state().databaseLoaded());
     EXPECT_EQ(harness.messages.size(), 1);
     harness.main().close();
     EXPECT_TRUE(std::filesystem::is_directory(dir / "ini" / "kestrune.dat" / "keep"));
@@ -589,22 +600,23 @@ TEST(MainWindowMenus, ExitClosesAndFullScreenRoundTripsTheGeometry)
     StartupHarness harness(dir.path());
     harness.start();
     MainWindow &w = harness.main();
+    RunState &st = harness.state();
     w.resize(800, 500);
-    ColumnLayout layout = w.gameList()->columnLayout();
+    ColumnLayout layout = harness.gameList()->columnLayout();
     layout.widths[1] = 77;
     std::swap(layout.positions[0], layout.positions[1]);
-    w.gameList()->applyColumnLayout(layout);
+    harness.gameList()->applyColumnLayout(layout);
     w.actFullScreen->trigger();
-    EXPECT_TRUE(w.fullScreen());
+    EXPECT_TRUE(st.fullScreen());
     EXPECT_FALSE(w.menuBar()->isVisible());
-    EXPECT_EQ(w.settings().readText("kestruneui", "winwidthex"), "800");
+    EXPECT_EQ(st.settings().readText("kestruneui", "winwidthex"), "800");
     w.actFullScreen->trigger();
-    EXPECT_FALSE(w.fullScreen());
+    EXPECT_FALSE(st.fullScreen());
     EXPECT_TRUE(w.menuBar()->isVisible());
     EXPECT_EQ(w.width(), 800);
     // Every column keeps its place and width through both changes.
-    EXPECT_EQ(w.gameList()->columnLayout().widths[1], 77);
-    EXPECT_EQ(w.gameList()->columnLayout().positions, layout.positions);
+    EXPECT_EQ(harness.gameList()->columnLayout().widths[1], 77);
+    EXPECT_EQ(harness.gameList()->columnLayout().positions, layout.positions);
     w.actExit->trigger();
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(std::filesystem::exists(dir / "ini" / "kestrune.ini"));

@@ -4,6 +4,10 @@
 #include "gui/app/application.h"
 #include "gui/app/appwindows.h"
 #include "gui/app/mainwindow.h"
+#include "gui/app/runstate.h"
+#include "gui/gamelist/gamelistcontroller.h"
+#include "gui/options/emulatorinicontroller.h"
+#include "gui/app/mainwindow.h"
 #include "gui/database/badromsdialog.h"
 #include "gui/database/initromsdialog.h"
 #include "gui/database/setupwizard.h"
@@ -163,7 +167,7 @@ TEST(SetupWizardFlow, FirstRunBuildsTheDatabaseFromTheEmulatorsList)
     AppWindows windows(qpath(front.dir.path()));
     windows.createAll();
     windows.showMain();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return windows.main->activationDone(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windows.state->activationDone(); }, 20000));
 
     EXPECT_EQ(welcome, "A valid mamefile MAME was found.\n\n\n\n\nOptional files:\n\n"
                        "History.dat : Not found\nMameinfo.dat : Not found\nCatver.ini : Not found\nNplayers.ini : Found\n");
@@ -173,12 +177,12 @@ TEST(SetupWizardFlow, FirstRunBuildsTheDatabaseFromTheEmulatorsList)
     EXPECT_THAT(front.line("pong"), ::testing::EndsWith("||atari/pong.cpp||0|00:00:00||pong|0")); // nplayers.ini lacks it
     EXPECT_THAT(front.line("pacman"), ::testing::EndsWith("|1P|0|00:00:00||pacman|3"));
     EXPECT_TRUE(front.line("z80").empty());
-    EXPECT_EQ(windows.main->database().size(), 3u);
+    EXPECT_EQ(windows.state->database().size(), 3u);
     EXPECT_FALSE(fs::exists(front.dir / "roms.dat"));
     // The first run writes the emulator's options afresh; the user's own file is kept aside.
     EXPECT_EQ(test::readFile(front.dir / "mame.ini.bak"), "rompath                   /somewhere/else\r\n");
 
-    SettingsStore &settings = windows.main->settings();
+    SettingsStore &settings = windows.state->settings();
     EXPECT_THAT(settings.readText(kUiSection, "mameversion"), HasSubstr("M.A.M.E. build : 0.251 (Debian 0.251+dfsg.1-1) - Rom Scan Date: "));
     EXPECT_EQ(settings.readText(kUiSection, "roms"), "1/3");
     ColumnLayout layout = DefaultColumnLayout();
@@ -186,7 +190,7 @@ TEST(SetupWizardFlow, FirstRunBuildsTheDatabaseFromTheEmulatorsList)
     EXPECT_EQ(layout.widths[3], 0);   // Category hidden without catver.ini
     EXPECT_EQ(layout.widths[13], 100); // Players shown with nplayers.ini
     // ... and so the list shows them once the settings have been applied.
-    QHeaderView *header = windows.main->gameList()->detailsView()->horizontalHeader();
+    QHeaderView *header = windows.gameList->detailsView()->horizontalHeader();
     EXPECT_TRUE(header->isSectionHidden(3));
     EXPECT_FALSE(header->isSectionHidden(13));
     EXPECT_EQ(header->sectionSize(13), 100);
@@ -210,13 +214,13 @@ TEST(SetupWizardFlow, FoundFilesAreAlignedAndDecideTheCategoryAndPlayersColumns)
     AppWindows windows(qpath(front.dir.path()));
     windows.createAll();
     windows.showMain();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return windows.main->activationDone(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windows.state->activationDone(); }, 20000));
     ASSERT_TRUE(nextClicked);
     // A found emulator's welcome aligns the colons of the files it found.
     EXPECT_EQ(welcome, "A valid mamefile MAME was found.\n\n\n\n\nOptional files:\n\n"
                        "History.dat  : Found\nMameinfo.dat : Not found\nCatver.ini   : Found\nNplayers.ini : Not found\n");
     EXPECT_THAT(front.line("pong"), ::testing::StartsWith("0|Pong (Rev E) [TTL]|Atari|Sports / Tennis|1972|"));
-    QHeaderView *header = windows.main->gameList()->detailsView()->horizontalHeader();
+    QHeaderView *header = windows.gameList->detailsView()->horizontalHeader();
     EXPECT_FALSE(header->isSectionHidden(3));
     EXPECT_EQ(header->sectionSize(3), 150);
     EXPECT_TRUE(header->isSectionHidden(13));
@@ -248,13 +252,13 @@ TEST(SetupWizardFlow, ChooseRefusesOtherFoldersAndMame32AndCancelCloses)
     AppWindows windows(qpath(front.dir.path()));
     windows.createAll();
     windows.showMain();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return windows.main->activationDone(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windows.state->activationDone(); }, 10000));
     EXPECT_EQ(noEmulatorText, "No known Mame executable was found in the root folder.\n\nYou have to choose a valid Mame "
                               "binary manually.\n\nNote: Kestrune does not support Mame32 binaries!\n");
     EXPECT_TRUE(nextWasDisabled);
     EXPECT_EQ(driver.messages, QStringList({"The mame file must be in the same folder as Kestrune !",
                                             "Kestrune does not support Mame32 binaries"}));
-    EXPECT_TRUE(windows.main->emulatorFile().isEmpty());
+    EXPECT_TRUE(windows.state->emulatorFile().isEmpty());
     EXPECT_TRUE(front.line("pong").empty());
     windows.main->close();
 }
@@ -291,7 +295,7 @@ TEST(SetupWizardFlow, AChosenEmulatorInTheFolderIsTakenAndAFailedStartGivesTheBu
     AppWindows windows(qpath(front.dir.path()));
     windows.createAll();
     windows.showMain();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return windows.main->activationDone(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windows.state->activationDone(); }, 10000));
     EXPECT_EQ(chosenText, "\nYou have selected MYBUILD as a valid mame binary.\nThe next step will search for valid Roms.\n\n"
                           "Optional files:\n\nHistory.dat : Found\nMameinfo.dat : Not found\nCatver.ini : Not found\n"
                           "Nplayers.ini : Not found\n");
@@ -299,8 +303,8 @@ TEST(SetupWizardFlow, AChosenEmulatorInTheFolderIsTakenAndAFailedStartGivesTheBu
     EXPECT_TRUE(buttonsBack);
     ASSERT_FALSE(driver.messages.isEmpty());
     EXPECT_THAT(driver.messages.first().toStdString(), HasSubstr("The game database was not changed."));
-    EXPECT_EQ(windows.main->settings().readText(kUiSection, "mamefile"), "mybuild");
-    EXPECT_EQ(windows.main->emulatorFile(), "mybuild");
+    EXPECT_EQ(windows.state->settings().readText(kUiSection, "mamefile"), "mybuild");
+    EXPECT_EQ(windows.state->emulatorFile(), "mybuild");
     EXPECT_FALSE(fs::exists(front.dir / "roms.dat"));
     EXPECT_TRUE(front.line("pong").empty());
     windows.main->close();
@@ -343,7 +347,7 @@ TEST(InitializeRomsFlow, RebuildsKeepingCountersAndShowsProgressInTheTaskDialog)
     AppWindows windows(qpath(front.dir.path()));
     windows.createAll();
     windows.showMain();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return windows.main->activationDone(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windows.state->activationDone(); }, 10000));
     windows.main->searchtag->setText(QStringLiteral("pac"));
     QSignalSpy rebuilt(windows.initRoms, &InitRomsDialog::databaseRebuilt);
     QSignalSpy closed(windows.initRoms, &InitRomsDialog::progressClosed);
@@ -359,13 +363,14 @@ TEST(InitializeRomsFlow, RebuildsKeepingCountersAndShowsProgressInTheTaskDialog)
     EXPECT_EQ(windows.main->statusPanel(1)->text(), "Roms: 1/3");
     EXPECT_EQ(windows.main->statusPanel(4)->text(), "M.A.M.E. build : 0.251 (Debian 0.251+dfsg.1-1) ");
     EXPECT_TRUE(windows.main->searchtag->text().isEmpty());
-    // The played game keeps its line and flag, with the new status; the database is on disk.
-    EXPECT_EQ(front.line("pong"), "1|My Pong|Atari||1972||Mono|||||||||||||pong.cpp|2|5|00:10:00||pong|0");
+    // The played game keeps its line, with the new status and the flag that goes with it; the
+    // database is on disk.
+    EXPECT_EQ(front.line("pong"), "0|My Pong|Atari||1972||Mono|||||||||||||pong.cpp|2|5|00:10:00||pong|0");
     EXPECT_TRUE(front.line("gone").empty());
-    EXPECT_EQ(windows.main->database().size(), 3u);
+    EXPECT_EQ(windows.state->database().size(), 3u);
     // keepfav=1: the favourites are gone
-    EXPECT_FALSE(windows.main->settings().keyExists("favorites", "pong"));
-    EXPECT_EQ(windows.main->favoritesCount(), 0);
+    EXPECT_FALSE(windows.state->settings().keyExists("favorites", "pong"));
+    EXPECT_EQ(windows.state->favoritesCount(), 0);
     EXPECT_FALSE(windows.main->actShowFavorites->isEnabled());
     windows.main->close();
 }
@@ -389,17 +394,92 @@ TEST(InitializeRomsFlow, WithoutAnEmulatorOrWhenItCannotStartNothingChanges)
     AppWindows windows(qpath(front.dir.path()));
     windows.createAll();
     windows.showMain();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return windows.main->activationDone(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windows.state->activationDone(); }, 10000));
     windows.main->actInitializeRoms->trigger();
     EXPECT_EQ(failInstruction, "The emulator's machine list could not be read.");
     EXPECT_EQ(test::readFile(front.dir / "ini" / "kestrune.dat"), before);
-    EXPECT_EQ(windows.main->database().size(), 2u);
+    EXPECT_EQ(windows.state->database().size(), 2u);
 
-    windows.main->setEmulatorFile(QString());
+    windows.state->setEmulatorFile(QString());
     failInstruction.clear();
     windows.main->actInitializeRoms->trigger();
     EXPECT_TRUE(failInstruction.isEmpty()); // the box never opened
     EXPECT_EQ(driver.messages.last(), "\nNo Mame binary selected !");
+    windows.main->close();
+}
+
+// Start-up could not read the database: Initialize Roms refuses with a message and writes
+// nothing, also when the file has become readable since (the list in memory lacks its counters).
+TEST(InitializeRomsFlow, RefusesOverADatabaseStartUpCouldNotRead)
+{
+    for (const bool readableLater : {false, true}) {
+        FrontEnd front;
+        prepareInitialised(front);
+        const std::string played = test::readFile(front.dir / "ini" / "kestrune.dat");
+        fs::remove(front.dir / "ini" / "kestrune.dat");
+        fs::create_directories(front.dir / "ini" / "kestrune.dat"); // reading a folder fails, also for root
+        ModalDriver driver;
+        bool boxOpened = false;
+        driver.steps[QStringLiteral("scannen")] = [&](QWidget *box) {
+            boxOpened = true;
+            if (child<QPushButton>(box, "ok")->isEnabled())
+                QTest::mouseClick(child<QPushButton>(box, "ok"), Qt::LeftButton);
+        };
+        AppWindows windows(qpath(front.dir.path()));
+        windows.createAll();
+        windows.showMain();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return windows.state->activationDone(); }, 10000));
+        ASSERT_FALSE(windows.state->databaseLoaded());
+        ASSERT_EQ(driver.messages.size(), 1) << "start-up warns";
+        if (readableLater) {
+            fs::remove(front.dir / "ini" / "kestrune.dat");
+            writeFile(front.dir / "ini" / "kestrune.dat", played);
+        }
+
+        windows.main->actInitializeRoms->trigger();
+        EXPECT_FALSE(boxOpened) << readableLater;
+        ASSERT_EQ(driver.messages.size(), 2) << readableLater;
+        EXPECT_THAT(driver.messages.last().toStdString(), HasSubstr("lose every play count and play time")) << readableLater;
+        EXPECT_FALSE(fs::exists(front.dir / "roms.dat")) << readableLater;
+        if (readableLater) {
+            EXPECT_EQ(test::readFile(front.dir / "ini" / "kestrune.dat"), played);
+        } else {
+            EXPECT_TRUE(fs::is_directory(front.dir / "ini" / "kestrune.dat"));
+        }
+        windows.main->close();
+        // The close does not write the empty list over the file either.
+        if (readableLater) {
+            EXPECT_EQ(test::readFile(front.dir / "ini" / "kestrune.dat"), played);
+        }
+    }
+}
+
+// The first-run wizard over a database file that cannot be read: the build refuses, the
+// message says why, and the wizard gives its buttons back.
+TEST(SetupWizardFlow, RefusesOverADatabaseThatCannotBeRead)
+{
+    FrontEnd front;
+    fs::create_directories(front.dir / "ini" / "kestrune.dat");
+    ModalDriver driver;
+    bool nextClicked = false;
+    bool buttonsBack = false;
+    driver.steps[QStringLiteral("TForm5")] = [&](QWidget *wizard) {
+        if (!std::exchange(nextClicked, true)) {
+            QTest::mouseClick(child<QPushButton>(wizard, "Button2"), Qt::LeftButton);
+        } else if (!driver.messages.isEmpty() && !buttonsBack) {
+            buttonsBack = child<QPushButton>(wizard, "Button2")->isEnabled();
+            QTest::mouseClick(child<QPushButton>(wizard, "exitbutton"), Qt::LeftButton);
+        }
+    };
+    AppWindows windows(qpath(front.dir.path()));
+    windows.createAll();
+    windows.showMain();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windows.state->activationDone(); }, 20000));
+    EXPECT_TRUE(buttonsBack);
+    ASSERT_FALSE(driver.messages.isEmpty());
+    EXPECT_THAT(driver.messages.first().toStdString(), HasSubstr("play counters"));
+    EXPECT_TRUE(fs::is_directory(front.dir / "ini" / "kestrune.dat"));
+    EXPECT_FALSE(fs::exists(front.dir / "roms.dat"));
     windows.main->close();
 }
 
@@ -417,9 +497,9 @@ TEST(InitializeRomsFlow, AMameIniWithoutARompathLineUsesTheOptionsFolderValue)
     AppWindows windows(qpath(front.dir.path()));
     windows.createAll();
     windows.showMain();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return windows.main->activationDone(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windows.state->activationDone(); }, 10000));
     writeFile(front.dir / "mame.ini", "# no search path here\r\nwindow                    1\r\n");
-    windows.main->emulatorIni()->folders().rompath = elsewhere.path().string();
+    windows.emulatorIni->folders().rompath = elsewhere.path().string();
     windows.main->actInitializeRoms->trigger();
     EXPECT_TRUE(driver.messages.isEmpty()) << driver.messages.join(QLatin1Char('|')).toStdString();
     EXPECT_THAT(front.line("pacman"), ::testing::EndsWith("|pacman|0"));

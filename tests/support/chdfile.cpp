@@ -80,6 +80,14 @@ std::string makeChd(const std::filesystem::path &chd, unsigned seed)
     return info.substr(start, 40);
 }
 
+void makeChdClaiming(const std::filesystem::path &chd, unsigned seed, const std::string &sha1)
+{
+    makeChd(chd, seed);
+    std::string bytes = readFile(chd);
+    putHex(bytes, 84, sha1);
+    writeFile(chd, bytes);
+}
+
 void writeChdV3Header(const std::filesystem::path &chd, const std::string &md5, const std::string &sha1)
 {
     std::string bytes = header(120, 3);

@@ -10,6 +10,10 @@
 #include "gui/app/application.h"
 #include "gui/app/appwindows.h"
 #include "gui/app/mainwindow.h"
+#include "gui/options/emulatorinicontroller.h"
+#include "gui/emulator/launchcontroller.h"
+#include "gui/gamelist/gamelistcontroller.h"
+#include "gui/app/runstate.h"
 
 #include "tempdir.h"
 
@@ -69,23 +73,27 @@ public:
         windows = new AppWindows(QString::fromStdString(dir.path().string()));
         windows->createAll();
         windows->showMain();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return main().activationDone(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return state().activationDone(); }, 5000));
         if (listSelection)
             return;
-        if (!main().database().empty())
-            selected = ParseGameLine(main().database().front());
-        main().setSelectedGameProvider([this]() -> Tgameinfo * { return selected ? &*selected : nullptr; });
-        main().notifySelectionChanged();
+        if (!state().database().empty())
+            selected = ParseGameLine(state().database().front());
+        state().setSelectedGameProvider([this]() -> Tgameinfo * { return selected ? &*selected : nullptr; });
+        state().notifySelectionChanged();
     }
 
     MainWindow &main() { return *windows->main; }
+    RunState &state() { return *windows->state; }
+    GameListController *gameList() { return windows->gameList; }
+    LaunchController *launch() { return windows->launch; }
+    EmulatorIniController *emulatorIni() { return windows->emulatorIni; }
 
     // The database line of a game as the list now holds it.
     Tgameinfo databaseRecord(const std::string &romname)
     {
-        const int index = FindGameLine(main().database(), romname);
+        const int index = FindGameLine(state().database(), romname);
         EXPECT_GE(index, 0);
-        return index < 0 ? Tgameinfo{} : ParseGameLine(main().database()[static_cast<std::size_t>(index)]);
+        return index < 0 ? Tgameinfo{} : ParseGameLine(state().database()[static_cast<std::size_t>(index)]);
     }
 
     TempDir dir;

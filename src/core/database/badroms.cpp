@@ -35,8 +35,7 @@ std::vector<std::string> ReadBadRomFolders(const fs::path &frontDir)
     }
     if (!haveValue)
         return {};
-    if (!value.empty() && value.front() == '"')
-        value = value.size() >= 2 ? value.substr(1, value.size() - 2) : std::string();
+    value = std::string(unquoted(value));
 
     std::vector<std::string> folders;
     for (std::string_view piece : splitView(value, ';')) {
@@ -62,8 +61,9 @@ fs::path freeDestination(const fs::path &quarantine, const std::string &entry)
     return destination;
 }
 
-// Rename where possible; across file systems copy, then remove the original, and take the copy
-// back when the original cannot be removed, so that a failure never leaves two archives.
+// Rename where possible; across file systems copy, check the copy's size, then remove the
+// original, and take the copy back when the original cannot be removed, so that a failure never
+// leaves two archives or none.
 std::error_code moveFile(const fs::path &from, const fs::path &to)
 {
     std::error_code ec;
@@ -73,6 +73,14 @@ std::error_code moveFile(const fs::path &from, const fs::path &to)
     ec.clear();
     if (!fs::copy_file(from, to, fs::copy_options::none, ec))
         return ec ? ec : std::make_error_code(std::errc::io_error);
+    // The original goes only once the copy is known to be whole.
+    std::error_code fromError;
+    std::error_code toError;
+    if (fs::file_size(from, fromError) != fs::file_size(to, toError) || fromError || toError) {
+        std::error_code ignored;
+        fs::remove(to, ignored);
+        return std::make_error_code(std::errc::io_error);
+    }
     if (!fs::remove(from, ec)) {
         std::error_code ignored;
         fs::remove(to, ignored);

@@ -382,7 +382,14 @@ int CarryOverCounters(DatabaseList &lines, const std::vector<std::string> &count
         std::string &line = lines[it->second];
         const std::size_t last = line.rfind('|');
         const std::string status = last == std::string::npos ? std::string() : line.substr(last + 1);
-        line = counter + status;
+        // The availability flag follows the new status: a game whose archive came back is
+        // available again, one whose archive went is not.
+        const std::size_t newFlag = line.find('|');
+        const std::size_t oldFlag = counter.find('|');
+        if (newFlag != std::string::npos && oldFlag != std::string::npos)
+            line = line.substr(0, newFlag).append(counter, oldFlag).append(status);
+        else
+            line = counter + status;
         ++replaced;
     }
     return replaced;

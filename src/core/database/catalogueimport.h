@@ -61,8 +61,8 @@ BuildResult BuildDatabase(const std::vector<std::string_view> &lines, const Bios
 std::vector<std::string> CollectCounterLines(const DatabaseList &previous);
 
 // Puts each counter line back over the first new line with the same set name, followed by that
-// line's new status code: a played game keeps its whole previous line, availability flag
-// included, and only its status comes from the new audit. Games no longer listed are dropped.
+// line's new status code: a played game keeps its previous line, and its status and its
+// availability flag come from the new audit. Games no longer listed are dropped.
 // Returns how many lines were replaced.
 int CarryOverCounters(DatabaseList &lines, const std::vector<std::string> &counterLines);
 

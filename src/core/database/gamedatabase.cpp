@@ -14,6 +14,8 @@ std::filesystem::path DatabasePath(const std::filesystem::path &frontDir)
 bool LoadDatabase(const std::filesystem::path &path, DatabaseList &lines, std::string *error)
 {
     lines.clear();
+    // Saves killed half way (by the player, a crash, a full disk) leave their temporary files.
+    removeStaleTemporaryFiles(path);
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
         std::ofstream create(path, std::ios::binary);

@@ -3,26 +3,23 @@
 #include "core/text/textfile.h"
 #include "core/text/textutil.h"
 
-#include <fstream>
-#include <sstream>
 
 namespace kestrune {
 
 bool IniLookup::load(const std::filesystem::path &path, std::initializer_list<std::string_view> sections)
 {
     m_sections.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::string content;
+    if (!readTextFile(path, content))
         return false;
-    std::ostringstream content;
-    content << in.rdbuf();
-    parse(content.str(), sections);
-    return !in.bad();
+    parse(content, sections);
+    return true;
 }
 
 void IniLookup::parse(std::string_view text, std::initializer_list<std::string_view> sections)
 {
     m_sections.clear();
+    text.remove_prefix(utf8BomLength(text));
     Section *current = nullptr;
     for (std::string_view line : splitView(text, '\n')) {
         line = trimBlanks(line);

@@ -1,6 +1,7 @@
 #include "core/database/machinelist.h"
 
 #include "core/database/listline.h"
+#include "core/text/textfile.h"
 #include "core/text/textutil.h"
 
 #include <cstdio>
@@ -106,7 +107,8 @@ void MachineList::cleanLines(std::size_t size)
     // looked for once over the whole text rather than once per line.
     const auto isEnd = [](char c) { return c == '\t' || c == '\r' || c == ' '; };
     const char *nextAmp = static_cast<const char *>(std::memchr(base, '&', size));
-    std::size_t read = 0;
+    // A list saved by an editor may start with a byte-order mark; it is no part of the first line.
+    std::size_t read = utf8BomLength(std::string_view(base, size));
     while (read < size) {
         const char *nl = static_cast<const char *>(std::memchr(base + read, '\n', size - read));
         const std::size_t lineEnd = nl ? static_cast<std::size_t>(nl - base) : size;

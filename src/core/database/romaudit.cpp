@@ -7,6 +7,7 @@
 #include "core/text/textfile.h"
 #include "core/text/textutil.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -78,11 +79,7 @@ std::vector<std::string> ReadRomFolders(InitFlow flow, const std::filesystem::pa
     }
     // The value is quoted or not; either way the pieces between the quotes and the ";" are the
     // folders.
-    if (value.empty() || value.front() != '"')
-        value = '"' + value + '"';
-    std::string_view body(value);
-    body.remove_prefix(1);
-    body.remove_suffix(1);
+    const std::string_view body = unquoted(value);
 
     std::vector<std::string> folders;
     for (std::string_view piece : splitView(body, ';')) {
@@ -213,14 +210,15 @@ std::optional<std::vector<std::string>> archiveCrcs(const std::string &path)
     return crcs;
 }
 
-// The file names of one ROM folder, read once so that looking a set up costs a hash probe
-// instead of two file-system calls per folder.
+// The file and folder names of each ROM folder, read once so that looking a set or a disk
+// folder up costs a hash probe instead of file-system calls per folder and machine.
 class FolderIndex
 {
 public:
     explicit FolderIndex(const std::vector<std::string> &folders)
         : m_folders(folders)
         , m_names(folders.size())
+        , m_dirs(folders.size())
     {
         for (std::size_t i = 0; i < folders.size(); ++i) {
             std::error_code ec;
@@ -229,6 +227,8 @@ public:
                 std::error_code typeError;
                 if (it->is_regular_file(typeError))
                     m_names[i].insert(it->path().filename().string());
+                else if (it->is_directory(typeError))
+                    m_dirs[i].insert(it->path().filename().string());
             }
         }
     }
@@ -242,13 +242,20 @@ public:
         return m_names[folder].count(name) != 0;
     }
 
-    // The first folder holding the set's archive, or else its parent's; nullopt when none does.
+    bool holdsFolder(std::size_t folder, std::string_view name) const
+    {
+        return isPlainFileName(name) && m_dirs[folder].count(std::string(name)) != 0;
+    }
+
+    // The folder of the set's own archive, looked for in every folder before its parent's is
+    // taken: a split clone may sit in a later folder than its parent. nullopt when none holds
+    // either.
     std::optional<std::size_t> find(std::string_view set, std::string_view parent) const
     {
-        for (std::size_t i = 0; i < m_folders.size(); ++i) {
-            if (holds(i, set) || (!parent.empty() && holds(i, parent)))
-                return i;
-        }
+        if (const std::optional<std::size_t> own = findOwn(set))
+            return own;
+        if (!parent.empty())
+            return findOwn(parent);
         return std::nullopt;
     }
 
@@ -267,9 +274,27 @@ public:
 private:
     const std::vector<std::string> &m_folders;
     std::vector<std::unordered_set<std::string>> m_names;
+    std::vector<std::unordered_set<std::string>> m_dirs;
 };
 
 enum class ChdState { Ok, Bad, Missing };
+
+// What the disks of one set came to: any bad disk makes the set's disks bad, else any missing
+// one makes them missing.
+struct DiskSummary
+{
+    bool listed = false;  // the set lists at least one disk
+    bool bad = false;
+    bool missing = false;
+    bool present = false; // at least one of its disks is in a ROM folder
+
+    std::optional<ChdState> state() const
+    {
+        if (!listed)
+            return std::nullopt;
+        return bad ? ChdState::Bad : missing ? ChdState::Missing : ChdState::Ok;
+    }
+};
 
 // One audited set: what the first step writes as a section of crc.dat.
 struct SetSection
@@ -279,8 +304,12 @@ struct SetSection
     std::string parent;
     std::size_t folder = 0;
     bool found = false;       // its archive or its parent's is in a ROM folder
+    bool ownArchive = false;  // the archive in that folder is its own, not its parent's
     bool needsFiles = false;  // it lists at least one ROM or disk
-    std::vector<std::string> crcs; // listed CRCs, lower case; ROMs without a dump give none
+    bool listsRoms = false;   // it lists at least one ROM
+    std::vector<std::string> crcs;   // listed CRCs, lower case; ROMs without a dump give none
+    std::vector<std::string> unique; // the CRCs of its ROMs not merged from a parent or BIOS
+    DiskSummary disks;
 };
 
 struct BiosSection
@@ -344,10 +373,9 @@ private:
 class RomAudit
 {
 public:
-    RomAudit(const std::vector<std::string_view> &lines, const std::vector<std::string> &folders, InitFlow flow)
+    RomAudit(const std::vector<std::string_view> &lines, const std::vector<std::string> &folders)
         : m_lines(lines)
         , m_folders(folders)
-        , m_flow(flow)
         , m_kinds(classifyLines(lines))
     {
     }
@@ -381,58 +409,72 @@ private:
             section.parent = parent;
             section.found = folder.has_value();
             section.folder = folder.value_or(0);
+            section.ownArchive = folder && m_folders.holds(*folder, name);
 
+            for (std::size_t j = i; j <= end; ++j) {
+                if (m_kinds[j] & RomLine)
+                    section.listsRoms = true;
+                else if (m_kinds[j] & DiskLine)
+                    section.disks.listed = true;
+            }
+            section.needsFiles = section.listsRoms || section.disks.listed;
+            // A set that runs from its disks alone is looked for by its disks, archive or not.
+            const bool checkDisks = folder || !section.listsRoms;
             for (std::size_t j = i; j <= end; ++j) {
                 const std::string_view inner = m_lines[j];
                 if (m_kinds[j] & RomLine) {
-                    section.needsFiles = true;
                     if (!folder)
                         continue;
                     const std::string_view crc = AttributeValue(inner, "crc");
-                    if (!crc.empty())
+                    if (!crc.empty()) {
                         section.crcs.push_back(crcKey(crc));
+                        if (AttributeValue(inner, "merge").empty())
+                            section.unique.push_back(section.crcs.back());
+                    }
                     if (!AttributeValue(inner, "status").empty())
                         m_noGoodDump.add(name, m_result.noGoodDump);
-                } else if (m_kinds[j] & DiskLine) {
-                    section.needsFiles = true;
-                    if (folder)
-                        checkDisk(name, parent, inner);
+                } else if ((m_kinds[j] & DiskLine) && checkDisks) {
+                    checkDisk(section, inner);
                 }
             }
             i = end;
         }
     }
 
-    // Disks live in a folder named after the set. The wizard looks at parents' disks only; the
-    // re-initialisation looks at every set's and finds a clone's disks in its parent's folder.
-    void checkDisk(std::string_view set, std::string_view parent, std::string_view line)
+    // Disks live in a folder named after the set; a clone's are looked for in its own folder
+    // first and then in its parent's, where a merged disk sits. The first image found counts,
+    // as the emulator opens the first one on its search path. Every disk counts towards the
+    // set's summary.
+    void checkDisk(SetSection &set, std::string_view line)
     {
-        std::string_view directory = set;
-        if (m_flow == InitFlow::Wizard) {
-            if (!parent.empty())
-                return;
-        } else if (!parent.empty()) {
-            directory = parent;
-        }
         const std::string_view disk = AttributeValue(line, "disk name");
         const std::string_view md5 = AttributeValue(line, "md5");
         const std::string_view sha1 = AttributeValue(line, "sha1");
 
-        ChdState state = ChdState::Missing;
-        if (isPlainFileName(directory) && isPlainFileName(disk)) {
-            for (std::size_t f = 0; f < m_folders.size(); ++f) {
-                std::string image = m_folders.folder(f);
-                image.append(directory).append(1, Separator).append(disk).append(".chd");
-                std::error_code ec;
-                if (!std::filesystem::is_regular_file(image, ec))
-                    continue;
-                // A disk of which no dump is known has no hash to compare; the emulator runs
-                // whatever image is there.
-                const bool good = (md5.empty() && sha1.empty()) || ChdMatches(image, md5, sha1);
-                state = good ? ChdState::Ok : ChdState::Bad;
+        std::optional<ChdState> state;
+        if (isPlainFileName(disk)) {
+            for (const std::string_view directory : {std::string_view(set.name), std::string_view(set.parent)}) {
+                for (std::size_t f = 0; f < m_folders.size() && !state && !directory.empty(); ++f) {
+                    if (!m_folders.holdsFolder(f, directory))
+                        continue;
+                    std::string image = m_folders.folder(f);
+                    image.append(directory).append(1, Separator).append(disk).append(".chd");
+                    std::error_code ec;
+                    if (!std::filesystem::is_regular_file(image, ec))
+                        continue;
+                    // A disk of which no dump is known has no hash to compare; the emulator runs
+                    // whatever image is there.
+                    const bool good = (md5.empty() && sha1.empty()) || ChdMatches(image, md5, sha1);
+                    state = good ? ChdState::Ok : ChdState::Bad;
+                }
             }
         }
-        m_chd[toLowerAscii(set)] = state;
+        if (!state)
+            set.disks.missing = true;
+        else if (*state == ChdState::Bad)
+            set.disks.bad = true;
+        if (state)
+            set.disks.present = true;
     }
 
     void CollectBiosExpected()
@@ -512,7 +554,6 @@ private:
     void DecideStatus()
     {
         const std::vector<SetSection> &sets = m_sets.items();
-        static const std::vector<std::string> None;
         for (std::size_t s = 0; s < sets.size(); ++s) {
             const SetSection &set = sets[s];
             // A machine that needs no file at all runs without any archive.
@@ -520,11 +561,29 @@ private:
                 m_result.setStatus(set.name, 0);
                 continue;
             }
-            if (!set.found || set.crcs.empty())
+            const std::optional<std::size_t> parentIndex = m_sets.indexOf(set.parent);
+            const std::optional<ChdState> parentDisks =
+                parentIndex ? sets[*parentIndex].disks.state() : std::optional<ChdState>();
+            const std::optional<ChdState> ownDisks = set.disks.state();
+            const auto diskCode = [&]() -> std::optional<int> {
+                if (ownDisks == ChdState::Bad || parentDisks == ChdState::Bad)
+                    return 6;
+                if (ownDisks == ChdState::Missing || parentDisks == ChdState::Missing)
+                    return 4;
+                return std::nullopt;
+            };
+
+            // A set that runs from its disks alone takes its status from them; with none of
+            // them anywhere it is not there at all.
+            if (!set.listsRoms) {
+                if (set.disks.present)
+                    m_result.setStatus(set.name, diskCode().value_or(0));
+                continue;
+            }
+            if (!set.found)
                 continue;
 
             std::string_view bios = set.romof;
-            const std::optional<std::size_t> parentIndex = m_sets.indexOf(set.parent);
             if (bios == set.parent)
                 bios = parentIndex && sets[*parentIndex].found ? std::string_view(sets[*parentIndex].romof) : std::string_view();
             const bool biosBad = m_badBioses.contains(bios);
@@ -543,37 +602,25 @@ private:
                         available.insert(crc);
                 }
             }
-            bool missing = false;
-            for (const std::string &crc : set.crcs) {
-                if (available.count(crc) == 0) {
-                    missing = true;
-                    break;
-                }
-            }
+            const auto isAvailable = [&available](const std::string &crc) { return available.count(crc) != 0; };
+            // A clone without an archive of its own, none of whose own ROMs its parent's
+            // archive holds, is a split set whose clone part is not there: not found, as the
+            // emulator says, rather than a bad archive.
+            if (!set.ownArchive && !set.unique.empty() && std::none_of(set.unique.begin(), set.unique.end(), isAvailable))
+                continue;
+            const bool missing = !std::all_of(set.crcs.begin(), set.crcs.end(), isAvailable);
 
             int code = 0;
-            if (chdState(set.name) == ChdState::Bad || chdState(set.parent) == ChdState::Bad)
-                code = 6;
-            else if (chdState(set.name) == ChdState::Missing || chdState(set.parent) == ChdState::Missing)
-                code = 4;
+            if (const std::optional<int> disks = diskCode())
+                code = *disks;
             else if (missing && biosBad)
                 code = 5;
             else if (missing)
                 code = 3;
             else if (m_noGoodDump.contains(set.name))
-                code = 1;
+                code = 1; // also a set whose every ROM has no known dump, its archive present
             m_result.setStatus(set.name, code);
         }
-    }
-
-    std::optional<ChdState> chdState(std::string_view set) const
-    {
-        if (set.empty())
-            return std::nullopt;
-        const auto it = m_chd.find(toLowerAscii(set));
-        if (it == m_chd.end())
-            return std::nullopt;
-        return it->second;
     }
 
     std::string archivePath(std::size_t folder, std::string_view set) const
@@ -585,13 +632,11 @@ private:
 
     const std::vector<std::string_view> &m_lines;
     FolderIndex m_folders;
-    InitFlow m_flow;
     std::vector<std::uint8_t> m_kinds; // lineKind of every line
 
     Sections<SetSection> m_sets;                  // crc.dat
     Sections<BiosSection> m_bioses;               // bioscrc.dat
     std::vector<std::vector<std::string>> m_archiveCrcs; // filecrc.dat, by section of crc.dat
-    std::unordered_map<std::string, ChdState> m_chd;     // chdlist.dat
     NameSet m_noGoodDump;
     NameSet m_badBioses;
     AuditResult m_result;
@@ -624,10 +669,10 @@ bool readAt(std::ifstream &in, std::streamoff offset, unsigned char *buffer, std
 } // namespace
 
 AuditResult RunRomAudit(const std::vector<std::string_view> &cleanedLines, const std::vector<std::string> &romFolders,
-                        InitFlow flow, const std::function<void(int)> &progress,
+                        InitFlow, const std::function<void(int)> &progress,
                         const std::function<void(const ArchiveScanStep &)> &scanStep)
 {
-    return RomAudit(cleanedLines, romFolders, flow).run(progress, scanStep);
+    return RomAudit(cleanedLines, romFolders).run(progress, scanStep);
 }
 
 bool ChdMatches(const std::filesystem::path &chd, std::string_view md5, std::string_view sha1)

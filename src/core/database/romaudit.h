@@ -53,7 +53,9 @@ struct ArchiveScanStep
 };
 
 // Audits the cleaned machine list (the lines after CleanListLine; both the <game> and the
-// <machine> form) against the archives in romFolders. progress gets 0..100 during the archive
+// <machine> form) against the archives in romFolders. Both flows audit alike (a clone's disks
+// are looked for in its own folder, then in its parent's); the flow is named for the callers'
+// symmetry with ReadRomFolders. progress gets 0..100 during the archive
 // scan; scanStep, when given, gets the same moments with the texts' details. Both are called
 // once per archive, which is where the flows let the user interface repaint.
 AuditResult RunRomAudit(const std::vector<std::string_view> &cleanedLines, const std::vector<std::string> &romFolders,

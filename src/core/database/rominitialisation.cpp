@@ -19,7 +19,45 @@ bool fileExists(const std::filesystem::path &path)
     return std::filesystem::is_regular_file(path, ec);
 }
 
+bool pathExists(const std::filesystem::path &path)
+{
+    std::error_code ec;
+    return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found;
+}
+
+// Removes the work file when the run is over, whichever way it ends.
+class WorkFile
+{
+public:
+    WorkFile(std::filesystem::path path, bool remove)
+        : m_path(std::move(path))
+        , m_remove(remove)
+    {
+    }
+    ~WorkFile()
+    {
+        if (m_remove) {
+            std::error_code ec;
+            std::filesystem::remove(m_path, ec);
+        }
+    }
+    WorkFile(const WorkFile &) = delete;
+    WorkFile &operator=(const WorkFile &) = delete;
+
+private:
+    std::filesystem::path m_path;
+    bool m_remove;
+};
+
 } // namespace
+
+std::filesystem::path FreeBackupPath(const std::filesystem::path &frontDir, const std::string &fileName)
+{
+    std::filesystem::path backup = frontDir / (fileName + ".bak");
+    for (int n = 1; pathExists(backup); ++n)
+        backup = frontDir / (fileName + ".bak." + std::to_string(n));
+    return backup;
+}
 
 int LookupStatus(const AuditResult &audit, std::string_view set)
 {
@@ -37,6 +75,26 @@ InitialisationResult RunRomInitialisation(const InitialisationRequest &request, 
             callbacks.letEventsThrough();
     };
     InitialisationResult result;
+    const WorkFile machineListFile(request.machineList, request.deleteMachineList);
+
+    // A database that cannot be read holds play counters we cannot carry over: writing a new
+    // one would lose them all.
+    const std::filesystem::path databasePath = DatabasePath(request.frontDir);
+    if (request.databaseUnreadable) {
+        result.error = "The game database " + databasePath.string()
+            + " could not be read when Kestrune started. Its play counters would be lost, so the game database was not "
+              "changed. Restart Kestrune once the file can be read.";
+        return result;
+    }
+    if (pathExists(databasePath)) {
+        DatabaseList current;
+        std::string readError;
+        if (!LoadDatabase(databasePath, current, &readError)) {
+            result.error = "The game database cannot be read (" + readError
+                + "). Its play counters would be lost, so the game database was not changed.";
+            return result;
+        }
+    }
 
     MachineList list;
     if (!fileExists(request.machineList)) {
@@ -53,9 +111,6 @@ InitialisationResult RunRomInitialisation(const InitialisationRequest &request, 
             + "). The game database was not changed.";
         return result;
     }
-    // The wizard leaves the cleaned list behind in case the run stops half way.
-    if (wizard && request.deleteMachineList)
-        list.save(request.machineList);
 
     say("Preparing data...");
     const std::vector<std::string> romFolders =
@@ -108,7 +163,7 @@ InitialisationResult RunRomInitialisation(const InitialisationRequest &request, 
         const std::filesystem::path mameIni = request.frontDir / "mame.ini";
         if (fileExists(mameIni)) {
             std::error_code ec;
-            std::filesystem::rename(mameIni, request.frontDir / "mame.ini.bak", ec);
+            std::filesystem::rename(mameIni, FreeBackupPath(request.frontDir, "mame.ini"), ec);
         }
     }
 
@@ -157,9 +212,6 @@ InitialisationResult RunRomInitialisation(const InitialisationRequest &request, 
     std::filesystem::create_directories(DatabasePath(request.frontDir).parent_path(), ec);
     result.databaseSaved = SaveDatabase(DatabasePath(request.frontDir), database, &result.saveError);
 
-    if (request.deleteMachineList) {
-        std::filesystem::remove(request.machineList, ec);
-    }
     say("Done!");
     result.ok = true;
     return result;

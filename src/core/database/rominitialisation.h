@@ -39,6 +39,9 @@ struct InitialisationRequest
     std::string scanDate;
     // The rompath the options reader last took from mame.ini, for a mame.ini without a rompath line.
     std::string rompathValue;
+    // The database file could not be read when the program started: the list in memory does
+    // not hold its play counters, so nothing may be written over it.
+    bool databaseUnreadable = false;
 };
 
 struct InitialisationResult
@@ -62,12 +65,17 @@ struct InitialisationResult
 // The status code of a set from the audit; 2 when the audit did not name it.
 int LookupStatus(const AuditResult &audit, std::string_view set);
 
+// The first of mame.ini.bak, mame.ini.bak.1, mame.ini.bak.2, … that does not exist in frontDir.
+std::filesystem::path FreeBackupPath(const std::filesystem::path &frontDir, const std::string &fileName);
+
 // Everything after the emulator's -listxml run has ended: the machine list read and cleaned,
 // the ROM folders, the audit, the database build with the counters carried over and the
 // favourites reset (re-initialisation), the settings mameversion and roms, the database saved
 // (atomically) and the work files deleted. The two flows differ only where their rules do. When
-// the machine list is missing or the ROM folders cannot be known, nothing is changed: the
-// result says why.
+// the machine list is missing or the ROM folders cannot be known, or when the database file
+// cannot be read (now, or when the program started), nothing is changed: the result says why.
+// The work file roms.dat goes in every case; a mame.ini set aside by the wizard never replaces
+// an older backup (mame.ini.bak, then mame.ini.bak.1, .2, …).
 InitialisationResult RunRomInitialisation(const InitialisationRequest &request, SettingsStore &settings,
                                           DatabaseList &database, const InitialisationCallbacks &callbacks);
 

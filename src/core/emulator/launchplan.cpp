@@ -56,7 +56,9 @@ std::string FormatPlayTime(std::uint64_t milliseconds)
     return twoDigits(hours) + ":" + twoDigits(minutes) + ":" + twoDigits(seconds);
 }
 
-std::optional<std::uint64_t> ParsePlayTime(std::string_view text)
+namespace {
+
+std::optional<std::uint64_t> playTimeByColons(std::string_view text)
 {
     std::uint64_t parts[3] = {0, 0, 0};
     std::size_t part = 0;
@@ -80,9 +82,42 @@ std::optional<std::uint64_t> ParsePlayTime(std::string_view text)
     return parts[0] * 3600000 + parts[1] * 60000 + parts[2] * 1000;
 }
 
+std::optional<std::uint64_t> playTimeByPositions(std::string_view text)
+{
+    if (text.size() < 8)
+        return std::nullopt;
+    std::uint64_t parts[3] = {0, 0, 0};
+    for (std::size_t i = 0; i < 3; ++i) {
+        for (std::size_t at = i * 3; at < i * 3 + 2; ++at) {
+            const char c = text[at];
+            if (c < '0' || c > '9')
+                return std::nullopt;
+            parts[i] = parts[i] * 10 + static_cast<unsigned>(c - '0');
+        }
+    }
+    return parts[0] * 3600000 + parts[1] * 60000 + parts[2] * 1000;
+}
+
+} // namespace
+
+std::optional<std::uint64_t> ParsePlayTime(std::string_view text)
+{
+    if (const auto total = playTimeByColons(text))
+        return total;
+    return playTimeByPositions(text);
+}
+
+PlayTimeSum SumPlayTime(std::string_view playtime, std::uint64_t elapsedMilliseconds)
+{
+    const auto stored = ParsePlayTime(playtime);
+    if (!stored)
+        return {std::string(playtime), false};
+    return {FormatPlayTime(*stored + elapsedMilliseconds), true};
+}
+
 std::string AddPlayTime(std::string_view playtime, std::uint64_t elapsedMilliseconds)
 {
-    return FormatPlayTime(ParsePlayTime(playtime).value_or(0) + elapsedMilliseconds);
+    return SumPlayTime(playtime, elapsedMilliseconds).playtime;
 }
 
 std::uint32_t TickCount()

@@ -42,11 +42,23 @@ std::optional<std::string> IncrementPlayed(std::string_view played);
 std::string FormatPlayTime(std::uint64_t milliseconds);
 
 // The play time of a text written by FormatPlayTime, read by splitting at the colons so that
-// any number of hour digits reads back exactly; nullopt when the text is not of that form.
+// any number of hour digits reads back exactly; failing that, by the fixed positions of the
+// older two-digit form (hours in characters 1-2, minutes in 4-5, seconds in 7-8, whatever
+// stands between and after them). nullopt when neither reads.
 std::optional<std::uint64_t> ParsePlayTime(std::string_view text);
 
-// The new playtime after a run of elapsed milliseconds. A playtime that cannot be read counts
-// as zero and is replaced by the run's own time.
+// The outcome of adding a run to a game's play time.
+struct PlayTimeSum
+{
+    std::string playtime; // the new text; the stored text unchanged when it could not be read
+    bool readable = true; // false: the stored text is kept, nothing was added, and the player
+                          // should be told which game's play time could not be read
+};
+
+// The new playtime after a run of elapsed milliseconds. A playtime that cannot be read is kept
+// as it is: counting it as zero would replace the player's total by this one run.
+PlayTimeSum SumPlayTime(std::string_view playtime, std::uint64_t elapsedMilliseconds);
+// SumPlayTime's text alone.
 std::string AddPlayTime(std::string_view playtime, std::uint64_t elapsedMilliseconds);
 
 // Milliseconds of the monotonic clock, wrapping at 32 bits; the difference of two ticks taken

@@ -16,6 +16,7 @@ struct FilterEntry
     std::string_view driverName1;
     std::string_view driverName2;
     std::string_view biosName;
+    std::string_view biosName2; // today's BIOS set for the same board, matched beside the old name
     int image = -1; // tool-bar image of the Filters button; -1 for the separator
     bool keepsSelection = true; // "Sega X/Y Boards" leaves the list's selection as it is
 

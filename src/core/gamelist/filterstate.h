@@ -21,6 +21,7 @@ struct FilterState
 
     bool biosFilter = false;
     std::string biosName; // compared exactly, case and all
+    std::string biosName2; // a second name that passes as well; empty when there is none
 
     bool driverFilter = false;
     std::string driverName1; // either one occurring in the driver file name passes

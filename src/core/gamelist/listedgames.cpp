@@ -61,8 +61,11 @@ bool skippedAsUnavailable(std::string_view line, const FilterState &state)
 bool PassesFilterTests(GameLineCursor &line, const FilterState &s, const SettingsStore &favourites,
                        bool testOrientation)
 {
-    if (s.biosFilter && line.field(LineField::Bios) != s.biosName)
-        return false;
+    if (s.biosFilter) {
+        const std::string_view bios = line.field(LineField::Bios);
+        if (bios != s.biosName && (s.biosName2.empty() || bios != s.biosName2))
+            return false;
+    }
     if (line.field(LineField::Video) == s.exclusionWord)
         return false;
     if (testOrientation && contains(line.field(LineField::Orientation), s.exclusionWord))

@@ -1,6 +1,7 @@
 #include "core/options/emulatorfolders.h"
 
 #include "core/options/inilinevalue.h"
+#include "core/text/textutil.h"
 
 namespace kestrune {
 
@@ -32,12 +33,7 @@ void DefaultEmptyFolders(EmulatorFolders &folders, std::string_view frontDir)
 
 std::string UnquotedFolderValue(std::string_view value)
 {
-    if (!value.empty() && value.front() == '"') {
-        value.remove_prefix(1);
-        if (!value.empty())
-            value.remove_suffix(1);
-    }
-    return std::string(value);
+    return std::string(unquoted(value));
 }
 
 void LoadEmulatorFolders(const std::vector<std::string> &mameIniLines, EmulatorFolders &folders)

@@ -52,7 +52,11 @@ std::optional<double> parseNumber(std::string_view text, char sep)
     }
     if (i != text.size())
         return std::nullopt;
-    return std::strtod(normal.c_str(), nullptr);
+    // Out of range ("1e999") is no number either, as in the whole-number conversions.
+    const double number = std::strtod(normal.c_str(), nullptr);
+    if (!std::isfinite(number))
+        return std::nullopt;
+    return number;
 }
 
 // Files written by us use "."; a user whose format uses "," reads them through the first try,
@@ -106,13 +110,19 @@ bool switchRule(const std::string &value)
 void recordingRule(std::string_view line, const std::string &value, bool &on, std::string &fileName,
                    std::string_view frontDir, std::string_view defaultName)
 {
-    if (!value.empty() && value.front() == '<') {
+    // "<NULL> (not set)" is our own way of saying off; the emulator's own files leave the value
+    // empty, which IniLineValue reports as "Error".
+    if ((!value.empty() && value.front() == '<') || value == "Error") {
         on = false;
         fileName.clear();
         return;
     }
     on = true;
-    fileName = line.size() > 26 ? std::string(line.substr(25, line.size() - 26)) : std::string();
+    if (value.front() == '"')
+        fileName = line.size() > 26 ? std::string(line.substr(25, line.size() - 26)) : std::string();
+    else
+        fileName = value; // the emulator writes the name unquoted, at its own column
+
     if (fileName.empty())
         fileName = std::string(frontDir) + std::string(defaultName);
 }
@@ -251,10 +261,15 @@ void LineReader::apply(std::string_view line)
     }
     if (begins("multithreading")) { o.multithreading = switchRule(value); return; }
     if (begins("video ")) {
-        o.renderer = value == "d3d" ? Renderer::direct3d
-            : value == "ddraw"      ? Renderer::ddraw
-            : value == "gdi"        ? Renderer::opengl
-                                    : Renderer::none;
+        // A line without a value leaves the choice to the emulator, as "auto" does.
+        const std::string_view video = value == "Error" ? kRendererValues[0] : std::string_view(value);
+        for (std::size_t i = 0; i < kRendererValues.size(); ++i) {
+            if (video == kRendererValues[i] || video == kOldRendererValues[i]) {
+                o.setRenderer(static_cast<Renderer>(i));
+                return;
+            }
+        }
+        o.keptVideo = value;
         return;
     }
     if (begins("numscreens")) { o.numscreens = offsetInteger(value, -1); return; }
@@ -323,7 +338,8 @@ void LineReader::apply(std::string_view line)
     if (begins("use_ba")) { o.backdrops = switchRule(value); return; }
     if (begins("use_ov")) { o.overlays = switchRule(value); return; }
     if (begins("use_be")) { o.bezels = switchRule(value); return; }
-    if (begins("soun")) { o.sound = switchRule(value); return; }
+    // Today's emulator mutes with "none"; "0" is how the switch used to be written.
+    if (begins("soun")) { o.sound = value != "none" && value != "0"; return; }
     if (begins("sampler")) {
         for (int i = 0; i < 5; ++i)
             if (value == kSampleRateCaptions[static_cast<std::size_t>(i)])
@@ -336,14 +352,15 @@ void LineReader::apply(std::string_view line)
         label(ValueLabel::volumescherm);
         return;
     }
-    if (begins("aud")) {
+    // audiodriver names the sound library ("auto"), not a latency.
+    if (begins("aud") && !begins("audiodriver")) {
         o.latency = toInt(value);
         label(ValueLabel::latencyscherm);
         return;
     }
     if (begins("coin_lockout")) { o.coin_lockout = switchRule(value); return; }
     if (contains("ctrlr ")) {
-        if (line.size() > 24 && line[24] == '<')
+        if ((line.size() > 24 && line[24] == '<') || value == "Error")
             o.controller = 0;
         static constexpr std::string_view controllers[] = {"hotrod", "hotrodse", "slikstik", "xarcade"};
         for (int i = 0; i < 4; ++i)
@@ -361,6 +378,9 @@ void LineReader::apply(std::string_view line)
     if (begins("steady")) { o.steadykey = switchRule(value); return; }
     if (begins("joy_deadzone")) { hundredths(o.deadzone, value, sep); return; }
     if (begins("joy_saturation")) { hundredths(o.saturation, value, sep); return; }
+    // The emulator's own name for the two keys; it takes ours as aliases.
+    if (begins("joystick_deadzone")) { hundredths(o.deadzone, value, sep); return; }
+    if (begins("joystick_saturation")) { hundredths(o.saturation, value, sep); return; }
     if (begins("joystick_map")) {
         if (value == "auto") {
             o.joystick_axes = 0;
@@ -405,6 +425,9 @@ EmulatorIniReadResult ReadEmulatorIni(const OptionsContext &context, OptionSet &
         result.ok = false;
         return result;
     }
+    // The emulator's own mame.ini begins with a UTF-8 byte-order mark.
+    if (!lines.empty() && lines.front().starts_with("\xEF\xBB\xBF"))
+        lines.front().erase(0, 3);
     ReadEmulatorIniLines(lines, options, folders, context, &result.labelsShown);
     if (context.target == OptionsTarget::Defaults) {
         const EmulatorIniReadResult bios = ReadBiosInis(folders.inipath, options);
@@ -426,10 +449,10 @@ EmulatorIniReadResult ReadBiosInis(std::string_view iniFolder, OptionSet &option
         for (const auto &line : lines) {
             if (!std::string_view(line).starts_with("bios"))
                 continue;
-            const std::string value = IniLineValue(line);
-            for (std::size_t i = 0; i < file.values.size(); ++i)
-                if (value == trimBlanks(file.values[i]))
-                    file.setChoice(options, static_cast<int>(i));
+            const int index = BiosChoiceIndex(options.biosLists[static_cast<std::size_t>(&file - kBiosIniFiles.data())],
+                                              IniLineValue(line));
+            if (index >= 0)
+                file.setChoice(options, index);
         }
     }
     return result;

@@ -171,7 +171,7 @@ std::string EmulatorIniText(const OptionSet &o, const EmulatorFolders &folders, 
     ini.number("flicker", o.flicker);
 
     ini.section("CORE SOUND OPTIONS");
-    ini.switchOption("sound", o.sound);
+    ini.option("sound", o.sound ? "auto" : "none");
     ini.option("samplerate", o.samplerate >= 0 ? kSampleRateCaptions[static_cast<std::size_t>(int(o.samplerate))] : std::string_view());
     ini.switchOption("samples", o.samples);
     ini.option("volume", o.volume == 32 ? std::string("0") : "-" + std::to_string(32 - o.volume));
@@ -231,12 +231,12 @@ std::string EmulatorIniText(const OptionSet &o, const EmulatorFolders &folders, 
     ini.switchOption("multithreading", o.multithreading);
 
     ini.section("WINDOWS VIDEO OPTIONS");
-    switch (o.renderer) {
-    case Renderer::direct3d: ini.option("video", "d3d"); break;
-    case Renderer::ddraw: ini.option("video", "ddraw"); break;
-    case Renderer::opengl: ini.option("video", "gdi", 23); break;
-    case Renderer::none: ini.option("video", "none", 23); break;
-    }
+    // The two buttons that used to write three letters keep the column of those lines.
+    if (!o.keptVideo.empty())
+        ini.option("video", o.keptVideo);
+    else
+        ini.option("video", kRendererValues[static_cast<std::size_t>(o.renderer)],
+                   o.renderer == Renderer::opengl || o.renderer == Renderer::none ? 23 : 24);
     ini.number("numscreens", o.numscreens + 1);
     ini.switchOption("window", o.runwin);
     ini.switchOption("maximize", o.maxwin);
@@ -281,10 +281,11 @@ std::string BiosIniText(const BiosIniFile &file, const OptionSet &options)
 {
     std::vector<std::string> lines{std::string(file.header), std::string(), "### Mame CORE misc options ###"};
     const int index = file.choice(options);
-    if (index >= 0 && static_cast<std::size_t>(index) < file.values.size()) {
+    const BiosList &list = options.biosLists[static_cast<std::size_t>(&file - kBiosIniFiles.data())];
+    if (index >= 0 && static_cast<std::size_t>(index) < list.entries.size()) {
         std::string line = "bios";
         line.append(20, ' ');
-        line += file.values[static_cast<std::size_t>(index)];
+        line += list.entries[static_cast<std::size_t>(index)].value;
         lines.push_back(std::move(line));
     }
     return joinCrLf(lines);

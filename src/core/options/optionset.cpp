@@ -1,5 +1,7 @@
 #include "core/options/optionset.h"
 
+#include "core/options/biosinifiles.h"
+
 #include <utility>
 
 namespace kestrune {
@@ -24,6 +26,9 @@ void ResetOptions(OptionSet &options)
     reset.avifile = std::move(options.avifile);
     reset.screenAdapters = std::move(options.screenAdapters);
     reset.displayModes = std::move(options.displayModes);
+    reset.biosLists = std::move(options.biosLists);
+    for (std::size_t i = 0; i < kBiosSystemCount; ++i)
+        kBiosIniFiles[i].setChoice(reset, reset.biosLists[i].defaultIndex);
     options = std::move(reset);
 }
 
@@ -39,7 +44,7 @@ bool ApplyPreset(OptionSet &options, int preset)
     static constexpr int latency[] = {0, 3, 2, 1};
     options.samplerate = sampleRate[preset];
     options.latency = latency[preset];
-    options.renderer = Renderer::direct3d;
+    options.setRenderer(Renderer::direct3d);
     options.waitvsync = false;
     options.triplebuffer = preset == 3;
     options.throttle = true;

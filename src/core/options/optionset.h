@@ -54,9 +54,38 @@ private:
     int m_index;
 };
 
-// The four radio buttons of "Render System", of which exactly one is on. `opengl` is the one
-// captioned "Use GDI".
+// The four radio buttons of "Render System", of which exactly one is on. The names are the
+// buttons'; today's emulator knows other renderers, so direct3d is "Automatic" (video auto),
+// ddraw "Use OpenGL" (video opengl) and opengl "Use Software" (video soft).
 enum class Renderer { direct3d, ddraw, opengl, none };
+
+// One entry of a BIOS list: the value the BIOS file holds and the caption the list shows.
+struct BiosChoice
+{
+    std::string value;
+    std::string caption;
+
+    bool operator==(const BiosChoice &) const = default;
+};
+
+// The choices of one BIOS system: the names the installed emulator lists for it, or the old
+// table standing in when the emulator cannot be asked. defaultIndex is the entry the value
+// "default" (and a reset) selects.
+struct BiosList
+{
+    std::vector<BiosChoice> entries;
+    int defaultIndex = 0;
+
+    bool operator==(const BiosList &) const = default;
+};
+
+// The six BIOS systems in the order of their files: neogeo, stvbios, megatech, decocass,
+// ar_bios, playch10.
+inline constexpr std::size_t kBiosSystemCount = 6;
+using BiosLists = std::array<BiosList, kBiosSystemCount>;
+
+// The old tables: values as the BIOS files have always held them, with their captions.
+BiosLists StandInBiosLists();
 
 // One monitor's group of the "Screens" tab (the default screen and screens 0 to 3).
 // screenshow: 0 "Auto", then the display adapters; ressize: 0 "Auto", then the display modes.
@@ -80,6 +109,9 @@ struct OptionSet
 {
     // Display
     Renderer renderer = Renderer::direct3d;
+    // A video value that names none of the four buttons (bgfx, accel …), read from a file and
+    // written back unchanged until a renderer is picked; empty when a button holds the choice.
+    std::string keptVideo;
     bool waitvsync = false;
     bool triplebuffer = false;
     bool refreshspeed = false;
@@ -180,13 +212,14 @@ struct OptionSet
     Choice<2> snapshotresolution = 0;
     std::string Snapshotcustom; // width and height
 
-    // Bios
-    Choice<6> stvbios = 0;
-    Choice<2> megaplaybios = 0;
-    Choice<8> neogeobios = 0;
-    Choice<2> decocassbios = 0;
-    Choice<3> arbios = 0;
-    Choice<2> playchoicebios = 0;
+    // Bios: indexes into the BIOS lists below (-1: no selection).
+    int stvbios = 0;
+    int megaplaybios = 0;
+    int neogeobios = 0;
+    int decocassbios = 0;
+    int arbios = 0;
+    int playchoicebios = 0;
+    BiosLists biosLists = StandInBiosLists();
 
     // The entries behind "Auto" in the screen lists (display adapters) and the resolution lists
     // (display modes), filled once per run by the display enumeration. A reset keeps them.
@@ -196,6 +229,13 @@ struct OptionSet
     // The options dialog's preset box; a reset selects "Option Presets".
     int presets = 0;
 
+    // Picks a renderer button; a kept video value is given up.
+    void setRenderer(Renderer picked)
+    {
+        renderer = picked;
+        keptVideo.clear();
+    }
+
     // The per-screen group by number: -1 the default screen, 0 to 3 the numbered screens.
     ScreenOptions &screenGroup(int number) { return number < 0 ? screen : screens[static_cast<std::size_t>(number)]; }
     const ScreenOptions &screenGroup(int number) const { return number < 0 ? screen : screens[static_cast<std::size_t>(number)]; }
@@ -204,7 +244,10 @@ struct OptionSet
 };
 
 // The captions of the renderer buttons and of the fixed choices, index 0 first.
-inline constexpr std::array<std::string_view, 4> kRendererCaptions{"Use Direct3D", "Use DirectDraw", "Use GDI", "None"};
+inline constexpr std::array<std::string_view, 4> kRendererCaptions{"Automatic", "Use OpenGL", "Use Software", "None"};
+// What each button writes as the video value, and the old values read as the same button.
+inline constexpr std::array<std::string_view, 4> kRendererValues{"auto", "opengl", "soft", "none"};
+inline constexpr std::array<std::string_view, 4> kOldRendererValues{"d3d", "ddraw", "gdi", "none"};
 inline constexpr std::array<std::string_view, 5> kSampleRateCaptions{"11025", "22050", "24000", "44100", "48000"};
 inline constexpr std::array<std::string_view, 4> kDeviceCaptions{"Keyboard", "Mouse", "Joystick", "Lightgun"};
 inline constexpr std::array<std::string_view, 4> kViewCaptions{"Auto", "Standard", "Pixel Aspect", "Cocktail"};
@@ -212,7 +255,8 @@ inline constexpr std::array<std::string_view, 4> kPresetCaptions{"Option Presets
                                                                  "Pentium 3/AMD Athlon", "Pentium 4/AMD 2000+ XP"};
 
 // Sets every field to its "Default" value. debug, effect, joystick_custom_map and the three
-// recording file names are the user's own and stay; so do the display lists.
+// recording file names are the user's own and stay; so do the display and BIOS lists. The
+// BIOS choices go to each list's default entry.
 void ResetOptions(OptionSet &options);
 
 // Applies preset 1 to 3 of the presets box ("Pentium 2 or lower" …) and selects it; 0 only

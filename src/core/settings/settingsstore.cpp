@@ -3,7 +3,6 @@
 #include "core/text/textfile.h"
 #include "core/text/textutil.h"
 
-#include <fstream>
 
 namespace kestrune {
 
@@ -37,6 +36,8 @@ SettingsStore::SettingsStore(std::filesystem::path path)
 bool SettingsStore::load(std::string *error)
 {
     m_sections.clear();
+    // A save of an earlier run that was killed half way left its temporary file beside ours.
+    removeStaleTemporaryFiles(m_path);
     std::error_code ec;
     if (!std::filesystem::exists(m_path, ec))
         return true;
@@ -47,27 +48,18 @@ bool SettingsStore::load(std::string *error)
             *error = m_path.string() + " is not a file";
         return false;
     }
-    std::ifstream in(m_path, std::ios::binary);
-    if (!in) {
-        if (error)
-            *error = "Cannot open " + m_path.string();
-        return false;
-    }
     std::string content;
-    char buffer[65536];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
-        content.append(buffer, static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) {
-        if (error)
-            *error = "Cannot read " + m_path.string();
+    if (!readTextFile(m_path, content, error))
         return false;
-    }
     parse(content);
     return true;
 }
 
 void SettingsStore::parse(std::string_view text)
 {
+    // An editor's byte-order mark would otherwise make the first section header unreadable and
+    // every line up to the next header would be dropped (and lost at the next flush).
+    text.remove_prefix(utf8BomLength(text));
     Section *current = nullptr;
     for (std::string_view raw : splitView(text, '\n')) {
         const std::string_view line = trimBlanks(raw);

@@ -35,9 +35,11 @@ std::optional<long long> parseDecimal(std::string_view text)
         const char c = text[pos];
         if (c < '0' || c > '9')
             return std::nullopt;
-        value = value * 10 + static_cast<unsigned>(c - '0');
-        if (value > limit)
+        // Checked before the step: a wrapped value would read as a small number.
+        const unsigned digit = static_cast<unsigned>(c - '0');
+        if (value > (limit - digit) / 10)
             return std::nullopt;
+        value = value * 10 + digit;
     }
     if (!negative && value == limit)
         return std::nullopt;

@@ -1,13 +1,17 @@
 #include "core/text/textfile.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kestrune {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -17,32 +21,155 @@ void setError(std::string *error, const std::string &text)
         *error = text;
 }
 
-std::string systemError(const std::string &what, const std::filesystem::path &path)
+std::string systemError(const std::string &what, const fs::path &path)
 {
     return what + " " + path.string() + ": " + std::strerror(errno);
 }
 
+void appendUtf8(std::string &out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// UTF-16 after its byte-order mark. A lone surrogate, or an odd last byte, becomes U+FFFD: the
+// rest of the file still reads.
+std::string decodeUtf16(std::string_view bytes, bool bigEndian)
+{
+    std::string out;
+    out.reserve(bytes.size() / 2 + bytes.size() / 8);
+    const auto unit = [&](std::size_t at) -> char16_t {
+        const auto a = static_cast<unsigned char>(bytes[at]);
+        const auto b = static_cast<unsigned char>(bytes[at + 1]);
+        return static_cast<char16_t>(bigEndian ? (a << 8 | b) : (b << 8 | a));
+    };
+    std::size_t at = 0;
+    while (at + 1 < bytes.size()) {
+        const char16_t u = unit(at);
+        at += 2;
+        if (u >= 0xD800 && u <= 0xDBFF && at + 1 < bytes.size()) {
+            const char16_t low = unit(at);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                at += 2;
+                appendUtf8(out, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(low) - 0xDC00));
+                continue;
+            }
+        }
+        appendUtf8(out, u >= 0xD800 && u <= 0xDFFF ? 0xFFFD : char32_t(u));
+    }
+    if (at < bytes.size())
+        appendUtf8(out, 0xFFFD);
+    return out;
+}
+
+bool processRuns(long pid)
+{
+    if (pid <= 0)
+        return false;
+    if (pid == static_cast<long>(::getpid()))
+        return true;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+// The process number in a temporary name of ours for target, or -1 when name is not one.
+long temporaryNamePid(const std::string &name, const std::string &targetName)
+{
+    const std::string prefix = targetName + ".tmp-";
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0 || name.size() - prefix.size() > 9)
+        return -1;
+    long pid = 0;
+    for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9')
+            return -1;
+        pid = pid * 10 + (name[i] - '0');
+    }
+    return pid;
+}
+
 } // namespace
 
-bool readTextLines(const std::filesystem::path &path, std::vector<std::string> &lines, std::string *error)
+std::size_t utf8BomLength(std::string_view text)
 {
-    lines.clear();
+    return text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+}
+
+std::string decodeTextBytes(std::string bytes)
+{
+    if (const std::size_t bom = utf8BomLength(bytes)) {
+        bytes.erase(0, bom);
+        return bytes;
+    }
+    if (bytes.size() >= 2) {
+        const auto a = static_cast<unsigned char>(bytes[0]);
+        const auto b = static_cast<unsigned char>(bytes[1]);
+        if ((a == 0xFF && b == 0xFE) || (a == 0xFE && b == 0xFF))
+            return decodeUtf16(std::string_view(bytes).substr(2), a == 0xFE);
+    }
+    return bytes;
+}
+
+bool readTextFile(const fs::path &path, std::string &content, std::string *error)
+{
+    content.clear();
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         setError(error, systemError("Cannot open", path));
         return false;
     }
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(std::move(line));
-        line.clear();
-    }
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    if (!ec && size < (std::uintmax_t(1) << 34))
+        content.reserve(static_cast<std::size_t>(size));
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0)
+        content.append(buffer, static_cast<std::size_t>(in.gcount()));
     if (in.bad()) {
+        content.clear();
         setError(error, systemError("Cannot read", path));
         return false;
     }
+    content = decodeTextBytes(std::move(content));
+    return true;
+}
+
+std::vector<std::string> splitTextLines(std::string_view text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.emplace_back(line);
+        start = next;
+    }
+    return lines;
+}
+
+bool readTextLines(const fs::path &path, std::vector<std::string> &lines, std::string *error)
+{
+    lines.clear();
+    std::string content;
+    if (!readTextFile(path, content, error))
+        return false;
+    lines = splitTextLines(content);
     return true;
 }
 
@@ -60,13 +187,75 @@ std::string joinCrLf(const std::vector<std::string> &lines)
     return text;
 }
 
-bool writeFileAtomically(const std::filesystem::path &path, std::string_view content, std::string *error)
+fs::path resolveWriteTarget(const fs::path &path)
 {
-    std::filesystem::path temp = path;
-    temp += ".tmp-" + std::to_string(::getpid());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    fs::path target = path;
+    // The same bound the system puts on a chain of links: a loop ends here and the open fails.
+    for (int depth = 0; depth < 40; ++depth) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(target, ec)))
+            break;
+        const fs::path link = fs::read_symlink(target, ec);
+        if (ec)
+            break;
+        target = link.is_absolute() ? link : target.parent_path() / link;
+    }
+    return target;
+}
+
+fs::path temporaryFileName(const fs::path &target, long pid)
+{
+    fs::path temp = target;
+    temp += ".tmp-" + std::to_string(pid);
+    return temp;
+}
+
+int removeStaleTemporaryFiles(const fs::path &path)
+{
+    const fs::path target = resolveWriteTarget(path);
+    const std::string targetName = target.filename().string();
+    if (targetName.empty())
+        return 0;
+    fs::path folder = target.parent_path();
+    if (folder.empty())
+        folder = ".";
+    int removed = 0;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const long pid = temporaryNamePid(it->path().filename().string(), targetName);
+        if (pid < 0 || processRuns(pid))
+            continue;
+        std::error_code typeError;
+        // Only files: a link or a folder of that name is not something a save of ours made.
+        if (!fs::is_regular_file(it->symlink_status(typeError)))
+            continue;
+        std::error_code removeError;
+        if (fs::remove(it->path(), removeError))
+            ++removed;
+    }
+    return removed;
+}
+
+bool writeFileAtomically(const fs::path &path, std::string_view content, std::string *error)
+{
+    // Written through a link, so that a user's link to a shared copy stays a link; the
+    // temporary file sits in the target's folder, since a rename cannot cross file systems.
+    const fs::path target = resolveWriteTarget(path);
+    removeStaleTemporaryFiles(target);
+    const fs::path temp = temporaryFileName(target, static_cast<long>(::getpid()));
+    struct stat old {};
+    const bool replacing = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) {
         setError(error, systemError("Cannot create", temp));
+        return false;
+    }
+    // A private file stays private: the new one takes the old one's permission bits.
+    if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0) {
+        setError(error, systemError("Cannot set the permissions of", temp));
+        ::close(fd);
+        ::unlink(temp.c_str());
         return false;
     }
     const char *data = content.data();
@@ -91,8 +280,8 @@ bool writeFileAtomically(const std::filesystem::path &path, std::string_view con
         ::unlink(temp.c_str());
         return false;
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        setError(error, systemError("Cannot replace", path));
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        setError(error, systemError("Cannot replace", target));
         ::unlink(temp.c_str());
         return false;
     }

@@ -82,6 +82,27 @@ std::vector<std::string_view> splitView(std::string_view text, char separator)
     }
 }
 
+std::string_view unquoted(std::string_view value)
+{
+    if (value.starts_with('"'))
+        value.remove_prefix(1);
+    if (value.ends_with('"'))
+        value.remove_suffix(1);
+    return value;
+}
+
+bool isSetName(std::string_view name)
+{
+    if (name.empty())
+        return false;
+    for (char c : name) {
+        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        if (!allowed)
+            return false;
+    }
+    return true;
+}
+
 bool isPlainFileName(std::string_view name)
 {
     if (name.empty() || name == "." || name == "..")

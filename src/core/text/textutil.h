@@ -21,6 +21,16 @@ std::string_view trimBlanks(std::string_view text);
 
 std::vector<std::string_view> splitView(std::string_view text, char separator);
 
+// A value that may stand in double quotes ("C:\roms;roms"): the quote at its start and the one
+// at its end, each only where it is there. A lone quote gives the empty text.
+std::string_view unquoted(std::string_view value);
+
+// A set name taken from the emulator's list (game, parent, BIOS) is used as an emulator
+// argument or in a file name only when it is made of ASCII letters, digits and '_': such a name
+// has no blank that would split it into several arguments, no leading '-' that would make it an
+// option and nothing that would make a path of it. Every name of today's list passes.
+bool isSetName(std::string_view name);
+
 // A name taken from the emulator's list may become part of a file name only when it is plain:
 // not empty, no path separator, not "." or "..".
 bool isPlainFileName(std::string_view name);

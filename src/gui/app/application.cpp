@@ -17,8 +17,9 @@ Application::MessageHandler &messageHandler()
 Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+    // No display name: the platform would add it to every window title (" — Kestrune"), and
+    // the captions are to be shown exactly as the windows give them.
     setApplicationName(QStringLiteral("Kestrune"));
-    setApplicationDisplayName(QStringLiteral("Kestrune"));
     setApplicationVersion(QStringLiteral(KESTRUNE_VERSION));
 }
 

@@ -3,6 +3,12 @@
 #include "gui/app/aboutdialog.h"
 #include "gui/app/loadingwindow.h"
 #include "gui/app/mainwindow.h"
+#include "gui/app/runstate.h"
+#include "gui/app/startupsequence.h"
+#include "gui/app/windowcontroller.h"
+#include "gui/emulator/launchcontroller.h"
+#include "gui/gamelist/gamelistcontroller.h"
+#include "gui/options/emulatorinicontroller.h"
 #include "gui/app/preferencesdialog.h"
 #include "gui/database/badromsdialog.h"
 #include "gui/database/initromsdialog.h"
@@ -25,17 +31,47 @@ AppWindows::AppWindows(QString frontDir)
 
 AppWindows::~AppWindows()
 {
-    // The dialogs are children of the main window and go with it.
+    // The dialogs and the features are children of the main window and go with it; the run
+    // state they use goes last.
     delete main;
+    delete state;
 }
 
 void AppWindows::createAll()
 {
-    main = new MainWindow(this, m_frontDir);
+    state = new RunState(m_frontDir);
+    sequence = new StartupSequence(state);
+    main = new MainWindow;
+    frame = &main->frame();
+    main->setStartupSequence(sequence);
+    state->hookInto(*sequence, main);
+
+    // A first run writes the defaults and the setup wizard builds the database; it may change
+    // the settings applied next.
+    sequence->add(StartupSequence::Show::FirstRun, [this] {
+        if (!state->isFirstRun())
+            return;
+        state->writeFirstRunDefaults();
+        if (setupWizard)
+            setupWizard->exec();
+    });
+
+    emulatorIni = new EmulatorIniController(*state, *frame, *sequence);
+    launch = new LaunchController(*state, *frame, *sequence, emulatorIni);
+    gameList = new GameListController(*state, *frame, *sequence, this);
+    window = new WindowController(*state, *frame, *sequence, gameList);
+    // The start commands take the record of the row the list has selected.
+    state->setSelectedGameProvider([this] { return gameList->selectedGame(); });
+    QObject::connect(gameList, &GameListController::selectedRowChanged, state, &RunState::notifySelectionChanged);
+
+    sequence->runCreation();
+
     options = new OptionsDialog(main);
     initRoms = new InitRomsDialog(main);
+    initRoms->attach(this);
     preferences = new PreferencesDialog(main);
     setupWizard = new SetupWizard(main);
+    setupWizard->attach(this);
     about = new AboutDialog(main);
     deleteIni = new DeleteIniDialog(main);
     deleteRecording = new DeleteRecordingDialog(main);

@@ -7,6 +7,13 @@
 namespace kestrune {
 
 class MainWindow;
+class MainFrame;
+class RunState;
+class StartupSequence;
+class WindowController;
+class EmulatorIniController;
+class LaunchController;
+class GameListController;
 class OptionsDialog;
 class InitRomsDialog;
 class PreferencesDialog;
@@ -22,9 +29,18 @@ class LoadingWindow;
 class GameDetailsDialog;
 class CustomizeToolbarDialog;
 
-// Every window of the program, created once in the program's order and alive until it ends.
-// The main window comes first, so its creation runs before any other window exists; its first
-// showing and activation run after all of them exist.
+// The program's wiring: the run state, the main window's frame, the features that fill it and
+// every other window, created once in the program's order and alive until the program ends.
+// The main window and its features come first and the creation steps run before any other
+// window exists; the first showing and activation run after all of them exist.
+//
+//   RunState (settings, database, folders, preferences, data files, emulator runner)
+//      ↑ read by
+//   features: WindowController (app), GameListController (gamelist), LaunchController
+//   (emulator), EmulatorIniController (options), the dialogs of database/, emulator/, media/
+//      ↓ fill
+//   MainFrame (built by MainWindow: menus, tool bar, list area, pane area, status bar)
+// Each feature adds its start-up and close steps to the StartupSequence.
 class AppWindows
 {
 public:
@@ -35,7 +51,17 @@ public:
     void createAll();
     void showMain();
 
+    RunState *state = nullptr;
+    StartupSequence *sequence = nullptr;
     MainWindow *main = nullptr;
+    MainFrame *frame = nullptr;
+
+    // The features of the main window.
+    WindowController *window = nullptr;
+    EmulatorIniController *emulatorIni = nullptr;
+    LaunchController *launch = nullptr;
+    GameListController *gameList = nullptr;
+
     OptionsDialog *options = nullptr;
     InitRomsDialog *initRoms = nullptr;
     PreferencesDialog *preferences = nullptr;

@@ -1,34 +1,15 @@
 #include "gui/app/mainwindow.h"
 
-#include "core/emulator/commandline.h"
-#include "core/settings/columnorder.h"
-#include "core/settings/settingsdefaults.h"
-#include "core/text/strictconversion.h"
-#include "core/text/textfile.h"
-#include "gui/app/application.h"
 #include "gui/app/imageset.h"
-#include "gui/app/appwindows.h"
-#include "gui/app/textcodec.h"
-#include "gui/database/setupwizard.h"
-#include "gui/emulator/launchcontroller.h"
-#include "gui/emulator/processrunner.h"
-#include "gui/gamelist/gamelistcontroller.h"
-#include "gui/options/emulatorinicontroller.h"
-
+#include "gui/app/startupsequence.h"
 
 #include <QActionGroup>
-#include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
-#include <QEvent>
-#include <QFileInfo>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMovie>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -44,10 +25,6 @@ namespace {
 constexpr std::array<const char *, 10> kLanguageEntries = {
     "English", "Dutch", "German", "French", "Italian", "Chinese (simp)", "Spanish", "Russian", "Greek", "Swedisch",
 };
-constexpr std::array<const char *, 10> kLanguageNames = {
-    "english", "dutch", "german", "french", "italian", "chinese(simp)", "spanish", "russian", "greek", "swedisch",
-};
-
 // Pane pages 0 … 7 and the tab entries and keys of pages 1 … 7.
 constexpr std::array<const char *, 8> kPageTitles = {
     "Screenshot", "History", "Flyer", "Cabinet", "Marquee", "Control Panel", "Titles", "Movie",
@@ -55,91 +32,26 @@ constexpr std::array<const char *, 8> kPageTitles = {
 constexpr std::array<const char *, 7> kTabEntries = {
     "History", "Flyer", "Cabinet", "Marquee", "Control Panel", "Title", "Movie",
 };
-constexpr std::array<const char *, 7> kTabKeys = {
-    "historytab", "flyertab", "cabinettab", "marqueetab", "cpaneltab", "titletab", "mngtab",
-};
-
 constexpr std::array<int, 5> kPanelWidths = {80, 110, 58, 58, 50};
-
-// The image each tool-bar button starts with (the list-mode and filter buttons change theirs).
-constexpr std::array<int, 12> kToolbarImages = {1, 2, 3, 5, 4, 24, 7, 18, 0, 26, 25, 6};
-
-std::string ui(const SettingsStore &store, const char *key)
-{
-    return store.readText(kUiSection, key);
-}
-
-// Eats the tool-tip requests of the widgets it watches. Emptying a tip is not enough: a tool
-// button whose action has no tip shows the action's text instead.
-class HintBlocker : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::ToolTip)
-            return true;
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 } // namespace
 
-MainWindow::MainWindow(AppWindows *windows, const QString &frontDir, QWidget *parent)
+MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
-    , m_windows(windows)
 {
+    mainWindow = this;
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Kestrune ") + QStringLiteral(KESTRUNE_VERSION));
     setMinimumSize(525, 460);
-
-    // Linux paths are case-sensitive: the folder keeps its letter case.
-    QString folder = frontDir.isEmpty() ? QDir::currentPath() : QDir(frontDir).absolutePath();
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    m_frontDir = folder;
-
-    m_mame = new ProcessRunner(this);
-    m_mame->setObjectName(QStringLiteral("mame"));
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(2000);
 
     buildActions();
     buildMenus();
     buildToolBar();
     buildCentralArea();
     buildStatusBar();
-    createSteps();
-
-    m_emulatorIni = new EmulatorIniController(this);
-    m_launch = new LaunchController(this, m_emulatorIni);
-    m_gameList = new GameListController(this);
-    // The start commands take the record of the row the list has selected.
-    setSelectedGameProvider([this] { return m_gameList->selectedGame(); });
-    connect(m_gameList, &GameListController::selectedRowChanged, this, &MainWindow::notifySelectionChanged);
 }
 
 MainWindow::~MainWindow() = default;
-
-std::filesystem::path MainWindow::frontPath() const
-{
-    return std::filesystem::path(encodePath(m_frontDir));
-}
-
-void MainWindow::setEmulatorFile(const QString &fileName)
-{
-    m_emulatorFile = fileName;
-    m_mame->setWorkingDirectory(m_frontDir);
-    m_mame->setProgram(fileName.isEmpty() ? QString() : m_frontDir + fileName);
-}
-
-QString MainWindow::folder(const char *key) const
-{
-    return decodeText(m_settings->readText(kMameSection, key));
-}
 
 // --- building the window ---------------------------------------------------------------------
 
@@ -222,12 +134,6 @@ void MainWindow::buildActions()
 
     actFullScreen = make("Full Screen", QKeySequence(Qt::SHIFT | Qt::Key_F11));
     actFullScreen->setCheckable(true);
-    connect(actFullScreen, &QAction::triggered, this, [this] {
-        if (m_fullScreen)
-            leaveFullScreenLayout();
-        else
-            enterFullScreenLayout();
-    });
     actCustomizeColumns = make("Customize Columns");
     actCustomizeToolbar = make("Customize Toolbar");
     actNoThePrefix = make("No 'The' Prefix");
@@ -242,22 +148,6 @@ void MainWindow::buildActions()
     actSlikStikHomepage = make("SlikStik Homepage");
     actHotRodHomepage = make("HotRod Homepage");
     actAbout = make("About");
-
-    // The view switches that this window owns.
-    connect(actStatusBar, &QAction::triggered, this, [this](bool on) {
-        setStatusBarShown(on);
-        m_settings->writeText(kUiSection, "statusbar", on ? "1" : "0");
-    });
-    connect(actToolBar, &QAction::triggered, this, [this](bool on) {
-        setToolBarShown(on);
-        m_settings->writeText(kUiSection, "toolbar", on ? "1" : "0");
-    });
-    connect(actPictureArea, &QAction::triggered, this, [this](bool on) {
-        setPictureAreaShown(on);
-        m_settings->writeText(kUiSection, "showview", on ? "1" : "0");
-        if (on)
-            m_splitter->setSizes({width() / 2, width() - width() / 2});
-    });
 
     // Entries whose feature is not built yet stay present but disabled.
     for (QAction *a : {actDefaultMameOptions, actPlayRandomGame, actPlayGame, actPlayAndRecord, actPlaybackRecorded,
@@ -468,42 +358,7 @@ void MainWindow::buildToolBar()
 
     for (QWidget *w : ToolBar1->findChildren<QWidget *>())
         w->setToolTipDuration(8000);
-    std::copy(kToolbarImages.begin(), kToolbarImages.end(), m_toolbarImages.begin());
     setBigToolbar(true);
-}
-
-void MainWindow::setBigToolbar(bool big)
-{
-    m_bigToolbar = big;
-    const int icon = big ? 32 : 16;
-    ToolBar1->setIconSize(QSize(icon, icon));
-    ToolBar1->setFixedHeight(big ? 40 : 30);
-    for (std::size_t i = 0; i < m_toolbarImages.size(); ++i)
-        setToolbarImage(static_cast<int>(i), m_toolbarImages[i]);
-}
-
-void MainWindow::setToolbarImage(int element, int imageIndex)
-{
-    if (element < 0 || element >= static_cast<int>(m_toolbarImages.size()))
-        return;
-    m_toolbarImages[static_cast<std::size_t>(element)] = imageIndex;
-    const QIcon icon = toolbarIcon(imageIndex, m_bigToolbar);
-    const QSize size = m_bigToolbar ? QSize(39, 38) : QSize(25, 25);
-    QAction *action = toolbarElements[static_cast<std::size_t>(element)];
-    QToolButton *button = element == 6 ? listModeButton : element == 7 ? filterButton : nullptr;
-    if (!button) {
-        action->setIcon(icon);
-        button = qobject_cast<QToolButton *>(ToolBar1->widgetForAction(action));
-    } else {
-        button->setIcon(icon);
-        button->setIconSize(ToolBar1->iconSize());
-    }
-    if (button) {
-        // The drop-down buttons are wider: they carry the arrow.
-        button->setFixedSize(button == listModeButton || button == filterButton
-                                 ? QSize(m_bigToolbar ? 52 : 40, size.height())
-                                 : size);
-    }
 }
 
 void MainWindow::buildCentralArea()
@@ -567,405 +422,20 @@ void MainWindow::buildStatusBar()
     setStatusBar(Statusbalk);
 }
 
-// --- start-up ------------------------------------------------------------------------------
-
-void MainWindow::createSteps()
-{
-    const std::filesystem::path front = frontPath();
-    std::error_code ec;
-    std::filesystem::create_directories(front / "ini", ec);
-
-    m_settings = std::make_unique<SettingsStore>(front / "ini" / "kestrune.ini");
-    m_settingsFileExisted = std::filesystem::exists(m_settings->path(), ec);
-    std::string error;
-    if (!m_settings->load(&error)) {
-        // An unreadable file is not a first run: its contents must not be replaced by defaults
-        // at close, so the store runs on defaults and is never flushed.
-        m_settingsUnreadable = true;
-        WriteFirstRunDefaults(*m_settings, encodePath(m_frontDir), "");
-    }
-
-    Timer1->stop();
-
-    m_catverPresent = std::filesystem::is_regular_file(front / "catver.ini", ec);
-    m_nplayersPresent = std::filesystem::is_regular_file(front / "nplayers.ini", ec);
-
-    if (m_settingsFileExisted && parseDecimal(ui(*m_settings, "winmax")) == 1)
-        setWindowFlag(Qt::FramelessWindowHint, true);
-
-    if (std::filesystem::is_regular_file(front / "history.dat", ec))
-        m_historyLoaded = readTextLines(front / "history.dat", m_historyLines);
-
-    m_movieLibraryPresent = QMovie::supportedFormats().contains("mng");
-    if (!m_movieLibraryPresent) {
-        PageControl1->setTabVisible(7, false);
-        for (QAction *a : {actPaneTab[6], actViewTab[6]}) {
-            a->setChecked(false);
-            a->setEnabled(false);
-        }
-        m_settings->writeText(kUiSection, "mngtab", "0");
-        m_settings->writeText(kUiSection, "tabselect", "0");
-    }
-
-    if (std::filesystem::is_regular_file(front / "mameinfo.dat", ec))
-        m_mameinfoLoaded = readTextLines(front / "mameinfo.dat", m_mameinfoLines);
-    actShowDriverInfo->setEnabled(m_mameinfoLoaded);
-    toolbarElements[10]->setVisible(m_mameinfoLoaded);
-
-    for (std::size_t i = 1; i < kLanguageNames.size(); ++i) {
-        const auto file = front / "lang" / (std::string(kLanguageNames[i]) + ".lng");
-        actLanguage[i]->setEnabled(std::filesystem::is_regular_file(file, ec));
-    }
-}
+// --- start-up and close ------------------------------------------------------------------
 
 void MainWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    // The settings are applied once the window and every other window exist; a first run's
-    // wizard then opens over a visible main window.
-    if (!m_startupQueued && !m_activationDone) {
-        m_startupQueued = true;
-        QTimer::singleShot(0, this, &MainWindow::runStartup);
-    }
-}
-
-void MainWindow::runStartup()
-{
-    if (m_activationDone || m_closed)
-        return;
-    if (!m_settingsFileExisted && !m_settingsUnreadable)
-        firstRun();
-    applySettings();
-    emit settingsApplied();
-    firstActivation();
-}
-
-void MainWindow::firstRun()
-{
-    const std::string emulator = detectEmulator(frontPath());
-    WriteFirstRunDefaults(*m_settings, encodePath(m_frontDir), emulator);
-    setEmulatorFile(QString::fromStdString(emulator));
-    // The setup wizard builds the database and may change the settings applied next.
-    if (m_windows && m_windows->setupWizard)
-        m_windows->setupWizard->exec();
-}
-
-void MainWindow::applySettings()
-{
-    SettingsStore &s = *m_settings;
-    if (m_settingsUnreadable)
-        Application::showMessage(this, QMessageBox::Warning, tr("Kestrune"),
-                                 tr("The settings file %1 cannot be read. Kestrune runs on default settings and "
-                                    "leaves the file as it is.")
-                                     .arg(decodeText(s.path().string())));
-
-    // 1. language: a value that is not a number selects English.
-    const int language = toIntOr(ui(s, "language"), 0);
-    if (language >= 0 && language < static_cast<int>(actLanguage.size())) {
-        m_languageIndex = language;
-        actLanguage[static_cast<std::size_t>(language)]->setChecked(true);
-    }
-
-    // 2. Window geometry.
-    resize(ReadIntSetting(s, kUiSection, "winwidth"), ReadIntSetting(s, kUiSection, "winheight"));
-    move(ReadIntSetting(s, kUiSection, "winleft"), ReadIntSetting(s, kUiSection, "wintop"));
-
-    // 5. Tool-bar image size.
-    const bool big = ui(s, "bigtoolbar") == "1";
-    setBigToolbar(big);
-
-    // 7. The mouse pointer.
-    m_hideMouse = ui(s, "hidemouse") == "1";
-    if (m_hideMouse)
-        QGuiApplication::setOverrideCursor(Qt::BlankCursor);
-
-    // 8. Cycle interval: a value that is not a number leaves the interval as it is.
-    if (const auto seconds = parseDecimal(ui(s, "cycletime")); seconds && *seconds > 0 && *seconds < 86400)
-        Timer1->setInterval(static_cast<int>(*seconds) * 1000);
-
-    // 10. Favourites count and the emulator's version text.
-    m_favoritesCount = ReadIntSetting(s, kFavoritesSection, "count") & 0xff;
-    m_mameVersion = decodeText(ui(s, "mameversion"));
-
-    // 11. Width of the game list.
-    const int listWidth = ReadIntSetting(s, kUiSection, "splitter");
-    m_splitter->setSizes({listWidth, std::max(1, width() - listWidth)});
-
-    // 15. Tabs hidden by their keys.
-    for (std::size_t i = 0; i < kTabKeys.size(); ++i) {
-        if (ui(s, kTabKeys[i]) == "0") {
-            PageControl1->setTabVisible(static_cast<int>(i) + 1, false);
-            actViewTab[i]->setChecked(false);
-            actPaneTab[i]->setChecked(false);
-        }
-    }
-
-    // 16. Status bar and tool bar.
-    if (ui(s, "statusbar") == "0") {
-        setStatusBarShown(false);
-        actStatusBar->setChecked(false);
-    }
-    if (ui(s, "toolbar") == "0") {
-        setToolBarShown(false);
-        actToolBar->setChecked(false);
-    }
-
-    // 17. The extra command line and the active pane.
-    m_commandLine = decodeText(ui(s, "commandline"));
-    const int tab = ReadIntSetting(s, kUiSection, "tabselect");
-    if (tab >= 0 && tab < PageControl1->count() && PageControl1->isTabVisible(tab))
-        PageControl1->setCurrentIndex(tab);
-
-    // 18. ROM count.
-    statusPanel(1)->setText(tr("Roms : ") + decodeText(ui(s, "roms")));
-    statusPanel(4)->setText(m_mameVersion.isEmpty() ? QStringLiteral(KESTRUNE_VERSION) : m_mameVersion);
-
-    // 19. Artwork archives, each in its folder.
-    const std::pair<ArtworkKind, const char *> archives[] = {
-        {ArtworkKind::Icons, "icondir"},      {ArtworkKind::Snap, "snapdir"},        {ArtworkKind::Marquees, "marqueedir"},
-        {ArtworkKind::ControlPanel, "controldir"}, {ArtworkKind::Cabinets, "cabinetdir"}, {ArtworkKind::Flyers, "flyerdir"},
-        {ArtworkKind::Titles, "titledir"},
-    };
-    for (const auto &[kind, key] : archives)
-        m_artwork.open(kind, std::filesystem::path(s.readText(kMameSection, key)));
-
-    // 24. Cycle mode (the re-initialisation reads keepfav and keepcounters from the store itself).
-    m_cycle = parseDecimal(ui(s, "cycle")) == 1;
-    if (m_cycle)
-        Timer1->start();
-    m_cycleSnaps = parseDecimal(ui(s, "cyclesnaps")) == 1;
-
-    // 25. Full-screen start. Only the layout: the column layout is not applied yet, and the
-    // geometry keys of the last switch hold the normal size that leaving full screen restores,
-    // so neither is saved here. The status bar keeps its own setting.
-    if (ReadIntSetting(s, kUiSection, "winmax") != 0)
-        applyFullScreenLayout();
-
-    // 26. Picture area.
-    if (toIntOr(ui(s, "showview"), 1) == 0) {
-        setPictureAreaShown(false);
-        actPictureArea->setChecked(false);
-    }
-
-    // 27. Tool tips.
-    if (toIntOr(ui(s, "showhints"), 1) == 0)
-        silenceToolBarHints();
-
-    // 28. The emulator's console.
-    m_showCommand = parseDecimal(ui(s, "showcommand")) == 1;
-}
-
-void MainWindow::silenceToolBarHints()
-{
-    auto *blocker = new HintBlocker(this);
-    ToolBar1->installEventFilter(blocker);
-    for (QWidget *w : ToolBar1->findChildren<QWidget *>())
-        w->installEventFilter(blocker);
-}
-
-void MainWindow::firstActivation()
-{
-    m_activationDone = true;
-
-    // 5. The emulator and the front-end folder as the settings say; frontdir wins over the
-    // folder the program was started in.
-    const QString storedFront = decodeText(ui(*m_settings, "frontdir"));
-    if (!storedFront.isEmpty()) {
-        QString folder = storedFront;
-        if (!folder.endsWith(QLatin1Char('/')))
-            folder += QLatin1Char('/');
-        m_frontDir = folder;
-    }
-    const QString mameFile = decodeText(ui(*m_settings, "mamefile"));
-    const QFileInfo emulator(m_frontDir + mameFile);
-    setEmulatorFile(!mameFile.isEmpty() && emulator.isFile() ? mameFile : QString());
-
-    // 3, 6, 7. The display lists, then a missing mame.ini and missing BIOS ini files.
-    m_emulatorIni->firstActivation();
-
-    // 8. The database. A failed load keeps the list empty and marks it unloaded, so the close
-    // never writes an empty list over the file it could not read.
-    std::string error;
-    m_databaseLoaded = LoadDatabase(DatabasePath(frontPath()), m_database, &error);
-    if (!m_databaseLoaded)
-        Application::showMessage(this, QMessageBox::Warning, tr("Kestrune"),
-                                 tr("The game database cannot be read: %1").arg(decodeText(error)));
-    emit activated();
-}
-
-// --- switches ------------------------------------------------------------------------------
-
-void MainWindow::setToolBarShown(bool shown)
-{
-    ToolBar1->setVisible(shown);
-}
-
-void MainWindow::setStatusBarShown(bool shown)
-{
-    Statusbalk->setVisible(shown);
-}
-
-void MainWindow::setPictureAreaShown(bool shown)
-{
-    PageControl1->setVisible(shown);
-    m_splitter->handle(1)->setVisible(shown);
-}
-
-void MainWindow::saveColumnLayout()
-{
-    if (!m_gameList)
-        return;
-    const ColumnLayout layout = m_gameList->columnLayout();
-    m_settings->writeText(kUiSection, "colorder", WriteColumnOrder(layout));
-    for (int column = 0; column + 1 < kListColumnCount; ++column)
-        m_settings->writeText(kUiSection, "col" + std::to_string(column + 1),
-                              std::to_string(layout.widths[static_cast<std::size_t>(column)]));
-}
-
-void MainWindow::reapplyColumnLayout()
-{
-    if (!m_gameList)
-        return;
-    ColumnLayout layout = DefaultColumnLayout();
-    ReadColumnOrder(ui(*m_settings, "colorder"), layout);
-    for (int column = 0; column + 1 < kListColumnCount; ++column)
-        layout.widths[static_cast<std::size_t>(column)] =
-            ReadIntSetting(*m_settings, kUiSection, "col" + std::to_string(column + 1));
-    if (!m_catverPresent)
-        layout.widths[3] = 0;
-    m_gameList->applyColumnLayout(layout);
-    m_gameList->selectRow(0);
-}
-
-void MainWindow::enterFullScreenLayout()
-{
-    if (m_fullScreen)
-        return;
-    saveColumnLayout();
-    m_settings->writeText(kUiSection, "winwidthex", std::to_string(width()));
-    m_settings->writeText(kUiSection, "winheightex", std::to_string(height()));
-    m_settings->writeText(kUiSection, "wintopex", std::to_string(y()));
-    m_settings->writeText(kUiSection, "winleftex", std::to_string(x()));
-    m_settings->writeText(kUiSection, "splitterex", std::to_string(m_splitter->sizes().value(0)));
-    setStatusBarShown(false);
-    actStatusBar->setChecked(false);
-    applyFullScreenLayout();
-    reapplyColumnLayout();
-    m_settings->writeText(kUiSection, "winmax", "1");
-}
-
-void MainWindow::applyFullScreenLayout()
-{
-    m_fullScreen = true;
-    setToolBarShown(false);
-    actToolBar->setChecked(false);
-    menuBar()->setVisible(false);
-    for (QAction *a : popupFullScreenTail)
-        a->setVisible(true);
-    actFullScreen->setChecked(true);
-    setWindowFlag(Qt::FramelessWindowHint, true);
-    showMaximized();
-}
-
-void MainWindow::leaveFullScreenLayout()
-{
-    if (!m_fullScreen)
-        return;
-    saveColumnLayout();
-    m_fullScreen = false;
-    menuBar()->setVisible(true);
-    actFullScreen->setChecked(false);
-    const bool toolbar = ui(*m_settings, "toolbar") == "1";
-    const bool statusbar = ui(*m_settings, "statusbar") == "1";
-    setToolBarShown(toolbar);
-    actToolBar->setChecked(toolbar);
-    setStatusBarShown(statusbar);
-    actStatusBar->setChecked(statusbar);
-    for (QAction *a : popupFullScreenTail)
-        a->setVisible(false);
-    setWindowFlag(Qt::FramelessWindowHint, false);
-    showNormal();
-    resize(ReadIntSetting(*m_settings, kUiSection, "winwidthex"), ReadIntSetting(*m_settings, kUiSection, "winheightex"));
-    move(ReadIntSetting(*m_settings, kUiSection, "winleftex"), ReadIntSetting(*m_settings, kUiSection, "wintopex"));
-    // The splitter must have its new width before the list width is set, or its later resize
-    // shares the change out over both sides.
-    layout()->activate();
-    const int listWidth = ReadIntSetting(*m_settings, kUiSection, "splitterex");
-    m_splitter->setSizes({listWidth, std::max(1, width() - listWidth)});
-    reapplyColumnLayout();
-    m_settings->writeText(kUiSection, "winmax", "0");
-}
-
-// --- close ---------------------------------------------------------------------------------
-
-bool MainWindow::saveDatabaseNow()
-{
-    if (!m_databaseLoaded)
-        return true;
-    std::string error;
-    if (SaveDatabase(DatabasePath(frontPath()), m_database, &error))
-        return true;
-    showSaveError(tr("The game database"), error);
-    return false;
-}
-
-void MainWindow::showSaveError(const QString &what, const std::string &reason)
-{
-    Application::showMessage(this, QMessageBox::Critical, tr("Kestrune"),
-                             tr("%1 could not be saved: %2\nThe previous file was left as it was.")
-                                 .arg(what, decodeText(reason)));
+    if (m_sequence)
+        m_sequence->windowShown();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (m_closed) {
-        event->accept();
-        return;
-    }
-    m_closed = true;
-
-    // 1. The database: only a list that was loaded is written back.
-    saveDatabaseNow();
-
-    // 2. The artwork archives.
-    m_artwork.closeAll();
-
-    // 3. The settings, then the file.
-    writeCloseSettings();
-    if (!m_settingsUnreadable) {
-        std::string error;
-        if (!m_settings->flush(&error))
-            showSaveError(tr("The settings"), error);
-    }
-
-    if (m_hideMouse)
-        QGuiApplication::restoreOverrideCursor();
+    if (m_sequence)
+        m_sequence->windowClosing();
     event->accept();
-}
-
-void MainWindow::writeCloseSettings()
-{
-    SettingsStore &s = *m_settings;
-    s.writeText(kUiSection, "hidemouse", m_hideMouse ? "1" : "0");
-    s.writeText(kUiSection, "splitter", std::to_string(m_splitter->sizes().value(0)));
-    s.writeText(kUiSection, "winwidth", std::to_string(width()));
-    s.writeText(kUiSection, "winheight", std::to_string(height()));
-    // The features write theirs here (the column layout, the tool-bar string, the list state),
-    // so that keys missing from the file are added in the order of the close sequence.
-    emit aboutToWriteSettings();
-    s.writeText(kUiSection, "commandline", encodeText(m_commandLine));
-    s.writeText(kUiSection, "tabselect", std::to_string(PageControl1->currentIndex()));
-    s.writeText(kUiSection, "language", std::to_string(m_languageIndex));
-    if (m_fullScreen) {
-        s.writeText(kUiSection, "winmax", "1");
-    } else {
-        s.writeText(kUiSection, "winleft", std::to_string(x()));
-        s.writeText(kUiSection, "wintop", std::to_string(y()));
-        s.writeText(kUiSection, "winmax", "0");
-    }
-    s.writeText(kUiSection, "cycle", m_cycle ? "1" : "0");
-    s.writeText(kUiSection, "cyclesnaps", m_cycleSnaps ? "1" : "0");
-    s.writeText(kFavoritesSection, "count", std::to_string(m_favoritesCount & 0xff));
 }
 
 } // namespace kestrune

@@ -1,9 +1,12 @@
 #include "gui/database/initromsdialog.h"
 
+#include "core/database/gamedatabase.h"
 #include "core/settings/settingsdefaults.h"
 #include "gui/app/application.h"
 #include "gui/app/appwindows.h"
-#include "gui/app/mainwindow.h"
+#include "gui/app/mainframe.h"
+#include <QMainWindow>
+#include "gui/app/runstate.h"
 #include "gui/app/textcodec.h"
 #include "gui/database/badromsdialog.h"
 #include "gui/database/machinelistrun.h"
@@ -33,26 +36,36 @@ InitRomsDialog::InitRomsDialog(QWidget *parent)
     m_mameini->runner()->setObjectName(QStringLiteral("mameini"));
     connect(m_mameini, &MachineListRun::listDone, this, &InitRomsDialog::mameiniTerminate);
     connect(m_mameini, &MachineListRun::failed, this, &InitRomsDialog::runFailed);
-    if (MainWindow *main = mainWindow()) {
-        m_scannen = new TaskDialog(main);
-        connect(m_scannen, &TaskDialog::created, this, &InitRomsDialog::scannenCreated);
-        connect(main->actInitializeRoms, &QAction::triggered, this, &InitRomsDialog::Initialise1Click);
-        main->actInitializeRoms->setEnabled(true);
-    }
 }
 
-MainWindow *InitRomsDialog::mainWindow() const
+void InitRomsDialog::attach(AppWindows *app)
 {
-    return qobject_cast<MainWindow *>(parentWidget());
+    m_app = app;
+    if (!app || m_scannen)
+        return;
+    m_scannen = new TaskDialog(app->frame->mainWindow);
+    connect(m_scannen, &TaskDialog::created, this, &InitRomsDialog::scannenCreated);
+    connect(app->frame->actInitializeRoms, &QAction::triggered, this, &InitRomsDialog::Initialise1Click);
+    app->frame->actInitializeRoms->setEnabled(true);
 }
 
 void InitRomsDialog::Initialise1Click()
 {
-    MainWindow *main = mainWindow();
+    AppWindows *main = m_app;
     if (!main || !m_scannen || m_running)
         return;
-    if (main->emulatorFile().isEmpty()) {
-        Application::showMessage(main, QMessageBox::Warning, tr("Kestrune"), QStringLiteral("\n") + tr("No Mame binary selected !"));
+    if (main->state->emulatorFile().isEmpty()) {
+        Application::showMessage(main->frame->mainWindow, QMessageBox::Warning, tr("Kestrune"), QStringLiteral("\n") + tr("No Mame binary selected !"));
+        return;
+    }
+    // The list in memory lacks the play counters of a file start-up could not read: a new
+    // database would replace them with nothing.
+    if (!main->state->databaseLoaded()) {
+        Application::showMessage(main->frame->mainWindow, QMessageBox::Warning, tr("Kestrune"),
+                                 tr("The game database %1 could not be read when Kestrune started. Initializing the roms "
+                                    "now would replace it and lose every play count and play time, so nothing was "
+                                    "changed.\nRestart Kestrune once the file can be read.")
+                                     .arg(decodeText(DatabasePath(main->state->frontPath()).string())));
         return;
     }
     m_scannen->setContent(kEmptyContent);
@@ -64,27 +77,27 @@ void InitRomsDialog::Initialise1Click()
 
     // After the box has gone: the bad-ROM list on request, then freed.
     if (m_scannen->verificationChecked() && m_built) {
-        if (BadRomsDialog *bad = main->windows() ? main->windows()->badRoms : nullptr) {
-            bad->setFrontDir(main->frontPath());
+        if (BadRomsDialog *bad = main->badRoms) {
+            bad->setFrontDir(main->state->frontPath());
             bad->setBadRoms(m_badRoms);
             bad->exec();
         }
     }
     m_badRoms.clear();
-    if (m_built && main->actNoThePrefix->isChecked())
+    if (m_built && main->frame->actNoThePrefix->isChecked())
         emit reapplyThePrefix();
 }
 
 void InitRomsDialog::scannenCreated()
 {
-    MainWindow *main = mainWindow();
+    AppWindows *main = m_app;
     if (!main || m_running)
         return;
     m_running = true;
     m_built = false;
     m_scannen->setOkEnabled(false);
     m_scannen->setInstruction(tr("Getting info from Mame..."));
-    m_mameini->RunMachineList(main->frontDir(), main->emulatorFile());
+    m_mameini->RunMachineList(main->state->frontDir(), main->state->emulatorFile());
 }
 
 void InitRomsDialog::runFailed(const QString &reason)
@@ -97,7 +110,7 @@ void InitRomsDialog::runFailed(const QString &reason)
 
 void InitRomsDialog::mameiniTerminate()
 {
-    MainWindow *main = mainWindow();
+    AppWindows *main = m_app;
     if (!main)
         return;
     InitialisationCallbacks callbacks;
@@ -111,7 +124,7 @@ void InitRomsDialog::mameiniTerminate()
     };
     callbacks.progress = [this](int percent) { m_scannen->setProgress(percent); };
 
-    const InitialisationResult result = m_mameini->buildDatabase(*main, callbacks);
+    const InitialisationResult result = m_mameini->buildDatabase(*main->state, main->emulatorIni, callbacks);
     m_running = false;
     if (!result.ok) {
         runFailed(decodeText(result.error));
@@ -120,22 +133,22 @@ void InitRomsDialog::mameiniTerminate()
     m_built = true;
     m_badRoms = result.badRoms;
     if (result.favoritesReset) {
-        main->setFavoritesCount(0);
-        main->actShowFavorites->setEnabled(false);
+        main->state->setFavoritesCount(0);
+        main->frame->actShowFavorites->setEnabled(false);
     }
-    main->statusPanel(4)->setText(decodeText(result.versionText));
+    main->frame->statusPanel(4)->setText(decodeText(result.versionText));
 
     // The list in its details style over the new database, as the available games.
-    main->actShowDetails->trigger();
+    main->frame->actShowDetails->trigger();
     emit databaseRebuilt(result.catverPresent, result.nplayersPresent);
     m_scannen->setInstruction(tr("Done!"));
     m_scannen->setContent(kEmptyContent);
-    main->statusPanel(1)->setText(tr("Roms: ") + decodeText(main->settings().readText(kUiSection, "roms")));
+    main->frame->statusPanel(1)->setText(tr("Roms: ") + decodeText(main->state->settings().readText(kUiSection, "roms")));
     if (!result.databaseSaved)
         m_scannen->setContent(tr("The game database could not be written: %1").arg(decodeText(result.saveError)));
     m_scannen->setOkEnabled(true);
-    main->searchtag->clear();
-    main->actShowAvailableGames->trigger();
+    main->frame->searchtag->clear();
+    main->frame->actShowAvailableGames->trigger();
 }
 
 } // namespace kestrune

@@ -8,7 +8,7 @@
 namespace kestrune {
 
 class MachineListRun;
-class MainWindow;
+class AppWindows;
 class TaskDialog;
 
 // The Initialize Roms window (TForm3). It is never shown: it holds the flow behind Setup >
@@ -20,6 +20,9 @@ class InitRomsDialog : public QDialog
 
 public:
     explicit InitRomsDialog(QWidget *parent = nullptr);
+
+    // Connects the flow to Setup > "Initialize Roms" and to the run's state and frame.
+    void attach(AppWindows *app);
 
     TaskDialog *scannen() const { return m_scannen; }
     MachineListRun *mameini() const { return m_mameini; }
@@ -41,8 +44,8 @@ private:
     void scannenCreated();
     void mameiniTerminate();
     void runFailed(const QString &reason);
-    MainWindow *mainWindow() const;
 
+    AppWindows *m_app = nullptr;
     MachineListRun *m_mameini;
     TaskDialog *m_scannen = nullptr;
     bool m_running = false;

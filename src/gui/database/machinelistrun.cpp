@@ -1,6 +1,6 @@
 #include "gui/database/machinelistrun.h"
 
-#include "gui/app/mainwindow.h"
+#include "gui/app/runstate.h"
 #include "gui/app/textcodec.h"
 #include "gui/emulator/processrunner.h"
 #include "gui/options/emulatorinicontroller.h"
@@ -47,18 +47,21 @@ void MachineListRun::RunMachineList(const QString &frontDir, const QString &emul
     m_runner->start();
 }
 
-InitialisationResult MachineListRun::buildDatabase(MainWindow &main, const InitialisationCallbacks &callbacks)
+InitialisationResult MachineListRun::buildDatabase(RunState &state, EmulatorIniController *emulatorIni,
+                                                   const InitialisationCallbacks &callbacks)
 {
     InitialisationRequest request;
-    request.frontDir = main.frontPath();
+    request.frontDir = state.frontPath();
     request.flow = m_flow;
     request.machineList = request.frontDir / "roms.dat";
     request.scanDate = encodeText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
     // A mame.ini without a rompath line leaves the ROM folders to the value the options last
     // took for them.
-    if (EmulatorIniController *emulatorIni = main.emulatorIni())
+    if (emulatorIni)
         request.rompathValue = emulatorIni->folders().rompath;
-    return RunRomInitialisation(request, main.settings(), main.database(), callbacks);
+    // The wizard runs before start-up reads the database; the core checks the file itself.
+    request.databaseUnreadable = m_flow == InitFlow::Reinitialise && !state.databaseLoaded();
+    return RunRomInitialisation(request, state.settings(), state.database(), callbacks);
 }
 
 std::function<void()> MachineListRun::eventPump()

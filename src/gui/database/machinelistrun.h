@@ -10,7 +10,8 @@
 
 namespace kestrune {
 
-class MainWindow;
+class EmulatorIniController;
+class RunState;
 class ProcessRunner;
 
 // The part both initialisation flows share on the window side: the emulator's -listxml run
@@ -29,8 +30,10 @@ public:
     // RunMachineList: starts the emulator and returns at once; listDone or failed follows.
     void RunMachineList(const QString &frontDir, const QString &emulatorFile);
 
-    // The pipeline after the emulator's end, on the main window's settings and database.
-    InitialisationResult buildDatabase(MainWindow &main, const InitialisationCallbacks &callbacks);
+    // The pipeline after the emulator's end, on the run's settings and database; emulatorIni
+    // (may be null) gives the ROM folders a mame.ini without a rompath line leaves open.
+    InitialisationResult buildDatabase(RunState &state, EmulatorIniController *emulatorIni,
+                                       const InitialisationCallbacks &callbacks);
 
     // Lets pending events through at most every few milliseconds: the pipeline calls this once
     // per item, tens of thousands of times.

@@ -5,7 +5,8 @@
 #include "core/settings/settingsdefaults.h"
 #include "gui/app/application.h"
 #include "gui/app/appwindows.h"
-#include "gui/app/mainwindow.h"
+#include "gui/app/mainframe.h"
+#include "gui/app/runstate.h"
 #include "gui/app/textcodec.h"
 #include "gui/database/badromsdialog.h"
 #include "gui/database/machinelistrun.h"
@@ -124,15 +125,10 @@ SetupWizard::SetupWizard(QWidget *parent)
     connect(m_mameini2, &MachineListRun::failed, this, &SetupWizard::runFailed);
 }
 
-MainWindow *SetupWizard::mainWindow() const
-{
-    return qobject_cast<MainWindow *>(parentWidget());
-}
-
 QString SetupWizard::optionalFileLines(bool aligned) const
 {
-    const MainWindow *main = mainWindow();
-    const QString folder = main ? main->frontDir() : QString();
+    const AppWindows *main = m_app;
+    const QString folder = main ? main->state->frontDir() : QString();
     const auto line = [&](const char *found, const char *notFound, const char *file) {
         return QString::fromLatin1(fileIn(folder, file) ? found : notFound) + QLatin1Char('\n');
     };
@@ -148,8 +144,8 @@ void SetupWizard::showEvent(QShowEvent *event)
     if (m_running)
         return;
     heading->setText(tr("Welcome to Kestrune."));
-    const MainWindow *main = mainWindow();
-    const QString emulator = main ? main->emulatorFile() : QString();
+    AppWindows *main = m_app;
+    const QString emulator = main ? main->state->emulatorFile() : QString();
     Button1->setVisible(true);
     exitbutton->setVisible(true);
     exitbutton->setEnabled(true);
@@ -169,17 +165,17 @@ void SetupWizard::showEvent(QShowEvent *event)
 
 void SetupWizard::Button1Click()
 {
-    MainWindow *main = mainWindow();
+    AppWindows *main = m_app;
     if (!main)
         return;
-    const QString chosen = m_chooser(this, main->frontDir());
+    const QString chosen = m_chooser(this, main->state->frontDir());
     if (chosen.isEmpty()) {
         reject();
         return;
     }
     const QFileInfo info(chosen);
     const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-    const QString front = QFileInfo(main->frontDir()).canonicalFilePath();
+    const QString front = QFileInfo(main->state->frontDir()).canonicalFilePath();
     const QString name = info.fileName();
     if (folder.isEmpty() || folder != front) {
         Application::showMessage(this, QMessageBox::Warning, tr("Kestrune"),
@@ -193,9 +189,9 @@ void SetupWizard::Button1Click()
         return;
     }
     // Linux file names are case-sensitive: the names are kept as they are.
-    main->settings().writeText(kUiSection, "frontdir", encodePath(main->frontDir()));
-    main->settings().writeText(kUiSection, "mamefile", encodePath(name));
-    main->setEmulatorFile(name);
+    main->state->settings().writeText(kUiSection, "frontdir", encodePath(main->state->frontDir()));
+    main->state->settings().writeText(kUiSection, "mamefile", encodePath(name));
+    main->state->setEmulatorFile(name);
     Button2->setEnabled(true);
     Button1->setEnabled(false);
     memo1->setText(QStringLiteral("\n") + tr("You have selected ") + name.toUpper() + tr(" as a valid mame binary.")
@@ -220,7 +216,7 @@ void SetupWizard::setStatus(const QString &text)
 
 void SetupWizard::Button2Click()
 {
-    MainWindow *main = mainWindow();
+    AppWindows *main = m_app;
     if (!main || m_running)
         return;
     memo1->setText(tr("Kestrune will now initialize roms."));
@@ -232,7 +228,7 @@ void SetupWizard::Button2Click()
     showbadroms->setVisible(true);
     m_running = true;
     setStatus(tr("Getting info from Mame..."));
-    m_mameini2->RunMachineList(main->frontDir(), main->emulatorFile());
+    m_mameini2->RunMachineList(main->state->frontDir(), main->state->emulatorFile());
 }
 
 void SetupWizard::runFailed(const QString &reason)
@@ -248,7 +244,7 @@ void SetupWizard::runFailed(const QString &reason)
 
 void SetupWizard::mameini2Terminate()
 {
-    MainWindow *main = mainWindow();
+    AppWindows *main = m_app;
     if (!main)
         return;
     InitialisationCallbacks callbacks;
@@ -268,7 +264,7 @@ void SetupWizard::mameini2Terminate()
     };
     callbacks.progress = [this](int percent) { balk3->setValue(percent); };
 
-    const InitialisationResult result = m_mameini2->buildDatabase(*main, callbacks);
+    const InitialisationResult result = m_mameini2->buildDatabase(*main->state, main->emulatorIni, callbacks);
     if (!result.ok) {
         runFailed(decodeText(result.error));
         return;
@@ -280,8 +276,8 @@ void SetupWizard::mameini2Terminate()
                                  tr("The game database could not be written: %1").arg(decodeText(result.saveError)));
 
     if (showbadroms->isChecked()) {
-        if (BadRomsDialog *bad = main->windows() ? main->windows()->badRoms : nullptr) {
-            bad->setFrontDir(main->frontPath());
+        if (BadRomsDialog *bad = main->badRoms) {
+            bad->setFrontDir(main->state->frontPath());
             bad->setBadRoms(result.badRoms);
             bad->exec();
         }
@@ -290,7 +286,7 @@ void SetupWizard::mameini2Terminate()
     // The Category and Players columns are shown only when their list files are there. The
     // list takes its widths from the colN keys when the settings are applied next, so those
     // are the ones that count; the colorder string is kept in step with them.
-    SettingsStore &settings = main->settings();
+    SettingsStore &settings = main->state->settings();
     const int categoryWidth = result.catverPresent ? 150 : 0;
     const int playersWidth = result.nplayersPresent ? 100 : 0;
     settings.writeText(kUiSection, "col" + std::to_string(kCategoryColumn + 1), std::to_string(categoryWidth));
@@ -303,7 +299,7 @@ void SetupWizard::mameini2Terminate()
         settings.writeText(kUiSection, "colorder", WriteColumnOrder(layout));
     }
 
-    main->actShowAvailableGames->trigger();
+    main->frame->actShowAvailableGames->trigger();
     accept();
 }
 

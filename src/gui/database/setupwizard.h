@@ -12,7 +12,7 @@ class QPushButton;
 namespace kestrune {
 
 class MachineListRun;
-class MainWindow;
+class AppWindows;
 
 // The first-run setup wizard (TForm5): finds or lets the user choose the emulator, then runs
 // the machine list, the ROM audit of the front-end folder's roms/ and the database build, and
@@ -30,6 +30,8 @@ public:
     void setFileChooser(FileChooser chooser) { m_chooser = std::move(chooser); }
 
     MachineListRun *mameini2() const { return m_mameini2; }
+    // The run's state and frame the wizard reads and fills.
+    void attach(AppWindows *app) { m_app = app; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -44,7 +46,6 @@ private:
     QString optionalFileLines(bool aligned) const;
     void setBusy(bool busy);
     void setStatus(const QString &text);
-    MainWindow *mainWindow() const;
 
     QLabel *m_banner;
     QLabel *heading;
@@ -56,6 +57,7 @@ private:
     QPushButton *Button1;
     QPushButton *Button2;
     QPushButton *exitbutton;
+    AppWindows *m_app = nullptr;
     MachineListRun *m_mameini2;
     FileChooser m_chooser;
     bool m_running = false;

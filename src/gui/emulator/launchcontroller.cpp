@@ -6,7 +6,10 @@
 #include "core/text/textfile.h"
 #include "core/text/textutil.h"
 #include "gui/app/application.h"
-#include "gui/app/mainwindow.h"
+#include "gui/app/mainframe.h"
+#include <QMainWindow>
+#include "gui/app/runstate.h"
+#include "gui/app/startupsequence.h"
 #include "gui/app/textcodec.h"
 #include "gui/emulator/processrunner.h"
 #include "gui/options/emulatorinicontroller.h"
@@ -38,25 +41,27 @@ private:
 
 } // namespace
 
-LaunchController::LaunchController(MainWindow *window, EmulatorIniController *emulatorIni)
-    : QObject(window)
-    , m_window(window)
+LaunchController::LaunchController(RunState &state, MainFrame &frame, StartupSequence &sequence,
+                                   EmulatorIniController *emulatorIni)
+    : QObject(frame.mainWindow)
+    , m_run(state)
+    , m_frame(frame)
     , m_emulatorIni(emulatorIni)
-    , m_mame(window->mame())
+    , m_mame(state.mame())
 {
     setObjectName(QStringLiteral("launch"));
     connect(m_mame, &ProcessRunner::finished, this, &LaunchController::mameTerminate);
     connect(m_mame, &ProcessRunner::failedToStart, this, [this](const QString &reason) { m_startFailure = reason; });
-    connect(m_window, &MainWindow::settingsApplied, this, [this] {
-        if (m_window->showCommand())
+    sequence.add(StartupSequence::Show::LaunchSettings, [this] {
+        if (m_run.preferences().showCommand)
             StartupShowCommand(m_mame->startupInfo());
     });
-    connect(m_window, &MainWindow::activated, this, &LaunchController::refreshPlaybackEntries);
-    connect(m_window, &MainWindow::selectedGameChanged, this, &LaunchController::refreshPlaybackEntries);
+    sequence.add(StartupSequence::Activation::PlaybackEntries, [this] { refreshPlaybackEntries(); });
+    connect(&m_run, &RunState::selectedGameChanged, this, &LaunchController::refreshPlaybackEntries);
     // A recording can appear or go while the same row stays selected (deleted, or made by
     // another program): the menus look again each time they open.
-    connect(m_window->menuGame, &QMenu::aboutToShow, this, &LaunchController::refreshPlaybackEntries);
-    connect(m_window->listPopupMenu, &QMenu::aboutToShow, this, &LaunchController::refreshPlaybackEntries);
+    connect(m_frame.menuGame, &QMenu::aboutToShow, this, &LaunchController::refreshPlaybackEntries);
+    connect(m_frame.listPopupMenu, &QMenu::aboutToShow, this, &LaunchController::refreshPlaybackEntries);
     connectEntryPoints();
 }
 
@@ -64,38 +69,38 @@ void LaunchController::connectEntryPoints()
 {
     // The menu entries are shared by the Game menu and the list's pop-up menu. Playing is
     // always offered; playback only for a game with a recording (refreshPlaybackEntries).
-    m_window->actPlayGame->setEnabled(true);
-    m_window->actPlayAndRecord->setEnabled(true);
-    connect(m_window->actPlayGame, &QAction::triggered, this, &LaunchController::PlaySelectedGame);
-    connect(m_window->actPlayAndRecord, &QAction::triggered, this, &LaunchController::RecordSelectedGame);
-    connect(m_window->actPlaybackRecorded, &QAction::triggered, this, [this] {
-        if (m_window->selectedGame())
+    m_frame.actPlayGame->setEnabled(true);
+    m_frame.actPlayAndRecord->setEnabled(true);
+    connect(m_frame.actPlayGame, &QAction::triggered, this, &LaunchController::PlaySelectedGame);
+    connect(m_frame.actPlayAndRecord, &QAction::triggered, this, &LaunchController::RecordSelectedGame);
+    connect(m_frame.actPlaybackRecorded, &QAction::triggered, this, [this] {
+        if (m_run.selectedGame())
             PlaybackSelectedGame();
     });
     // The tool buttons check for an emulator before the command, so they get their own
     // handlers instead of triggering their menu twins.
     const std::pair<QAction *, QAction *> twins[] = {
-        {m_window->toolbarElements[0], m_window->actPlayGame},
-        {m_window->toolbarElements[1], m_window->actPlayAndRecord},
-        {m_window->toolbarElements[2], m_window->actPlaybackRecorded},
+        {m_frame.toolbarElements[0], m_frame.actPlayGame},
+        {m_frame.toolbarElements[1], m_frame.actPlayAndRecord},
+        {m_frame.toolbarElements[2], m_frame.actPlaybackRecorded},
     };
     for (const auto &[button, twin] : twins)
         disconnect(button, &QAction::triggered, twin, &QAction::trigger);
     // Only the menu entries for playback depend on a recording; the tool button stays usable
     // and answers a missing emulator with the warning (and a missing recording with nothing).
-    disconnect(m_window->actPlaybackRecorded, &QAction::enabledChanged, m_window->toolbarElements[2], &QAction::setEnabled);
-    for (QAction *button : {m_window->toolbarElements[0], m_window->toolbarElements[1], m_window->toolbarElements[2]})
+    disconnect(m_frame.actPlaybackRecorded, &QAction::enabledChanged, m_frame.toolbarElements[2], &QAction::setEnabled);
+    for (QAction *button : {m_frame.toolbarElements[0], m_frame.toolbarElements[1], m_frame.toolbarElements[2]})
         button->setEnabled(true);
-    connect(m_window->toolbarElements[0], &QAction::triggered, this, &LaunchController::playFromToolButton);
-    connect(m_window->toolbarElements[1], &QAction::triggered, this, &LaunchController::recordFromToolButton);
-    connect(m_window->toolbarElements[2], &QAction::triggered, this, &LaunchController::playbackFromToolButton);
+    connect(m_frame.toolbarElements[0], &QAction::triggered, this, &LaunchController::playFromToolButton);
+    connect(m_frame.toolbarElements[1], &QAction::triggered, this, &LaunchController::recordFromToolButton);
+    connect(m_frame.toolbarElements[2], &QAction::triggered, this, &LaunchController::playbackFromToolButton);
 }
 
 bool LaunchController::emulatorKnownOrWarn()
 {
-    if (!m_window->emulatorFile().isEmpty())
+    if (!m_run.emulatorFile().isEmpty())
         return true;
-    Application::showMessage(m_window, QMessageBox::Warning, tr("Warning"),
+    Application::showMessage(m_frame.mainWindow, QMessageBox::Warning, tr("Warning"),
                              QStringLiteral("\n") + tr("No Mame binary selected !"));
     return false;
 }
@@ -114,7 +119,7 @@ void LaunchController::recordFromToolButton()
 
 void LaunchController::playbackFromToolButton()
 {
-    if (emulatorKnownOrWarn() && m_window->selectedGame())
+    if (emulatorKnownOrWarn() && m_run.selectedGame())
         PlaybackSelectedGame();
 }
 
@@ -130,32 +135,32 @@ bool LaunchController::rendererNone() const
 
 QString LaunchController::recordingFolder() const
 {
-    return m_window->folder("inpdir");
+    return m_run.folder("inpdir");
 }
 
 QString LaunchController::iniFolder() const
 {
-    return m_window->folder("inidir");
+    return m_run.folder("inidir");
 }
 
 void LaunchController::refreshPlaybackEntries()
 {
-    const Tgameinfo *game = m_window->selectedGame();
+    const Tgameinfo *game = m_run.selectedGame();
     const bool recorded = game && FindRecording(encodePath(recordingFolder()), game->romname).has_value();
-    m_window->actPlaybackRecorded->setEnabled(recorded);
+    m_frame.actPlaybackRecorded->setEnabled(recorded);
 }
 
 void LaunchController::showError(const QString &text)
 {
-    Application::showMessage(m_window, QMessageBox::Warning, tr("Kestrune"), text);
+    Application::showMessage(m_frame.mainWindow, QMessageBox::Warning, tr("Kestrune"), text);
 }
 
 bool LaunchController::ApplyWindowOption(QString *error)
 {
-    const Tgameinfo *game = m_window->selectedGame();
+    const Tgameinfo *game = m_run.selectedGame();
     if (!game)
         return false;
-    const auto file = WindowOptionFile(encodePath(m_window->frontDir()), encodePath(iniFolder()), game->romname);
+    const auto file = WindowOptionFile(encodePath(m_run.frontDir()), encodePath(iniFolder()), game->romname);
     std::vector<std::string> lines;
     std::string reason;
     if (!file || !readTextLines(*file, lines, &reason)) {
@@ -163,14 +168,14 @@ bool LaunchController::ApplyWindowOption(QString *error)
             *error = file ? decodeText(reason) : tr("'%1' cannot be used as a file name.").arg(decodeText(game->romname));
         return false;
     }
-    kestrune::ApplyWindowOption(m_mame->startupInfo(), WindowOptionValue(lines), m_window->showCommand());
+    kestrune::ApplyWindowOption(m_mame->startupInfo(), WindowOptionValue(lines), m_run.preferences().showCommand);
     return true;
 }
 
 void LaunchController::PlaySelectedGame()
 {
     m_state.playbackRunning = false;
-    Tgameinfo *game = m_window->selectedGame();
+    Tgameinfo *game = m_run.selectedGame();
     if (!game) {
         m_state.recordRequested = false;
         return;
@@ -188,7 +193,7 @@ void LaunchController::PlaySelectedGame()
         return;
     }
     m_state.launchArguments = game->romname;
-    if (!m_window->showCommand())
+    if (!m_run.preferences().showCommand)
         RendererStartup(m_mame->startupInfo(), rendererNone());
     QString error;
     if (!ApplyWindowOption(&error)) {
@@ -196,7 +201,7 @@ void LaunchController::PlaySelectedGame()
         showError(tr("%1 cannot be started: its emulator ini file cannot be read.\n%2").arg(decodeText(game->romname), error));
         return;
     }
-    m_window->Timer1->stop();
+    m_run.cycleTimer()->stop();
     if (m_state.recordRequested) {
         m_state.launchArguments = StartArguments(game->romname, true);
         m_state.recordRequested = false;
@@ -206,7 +211,7 @@ void LaunchController::PlaySelectedGame()
     m_runningGame = *game;
     emit aboutToStartGame();
     m_state.launchStartTick = TickCount();
-    startEmulator(GameCommandLine(encodePath(m_window->emulatorFile()), encodePath(m_window->commandLineExtra()),
+    startEmulator(GameCommandLine(encodePath(m_run.emulatorFile()), encodePath(decodeText(m_run.preferences().commandLine)),
                                   m_state.launchArguments));
 }
 
@@ -218,11 +223,11 @@ void LaunchController::RecordSelectedGame()
 
 void LaunchController::PlaybackSelectedGame()
 {
-    const Tgameinfo *game = m_window->selectedGame();
+    const Tgameinfo *game = m_run.selectedGame();
     if (!game || m_running)
         return;
-    const QString emulator = m_window->emulatorFile();
-    if (emulator.isEmpty() || !QFileInfo(m_window->frontDir() + emulator).isFile())
+    const QString emulator = m_run.emulatorFile();
+    if (emulator.isEmpty() || !QFileInfo(m_run.frontDir() + emulator).isFile())
         return;
     m_state.playbackRunning = true;
     m_state.launchArguments = game->romname;
@@ -245,14 +250,14 @@ void LaunchController::PlaybackSelectedGame()
 
 void LaunchController::startEmulator(const std::string &commandLine)
 {
-    m_window->hide();
+    m_frame.mainWindow->hide();
     if (!m_state.playbackRunning)
         m_mame->startupInfo().title = m_state.launchArguments;
-    m_mame->setWorkingDirectory(m_window->frontDir());
+    m_mame->setWorkingDirectory(m_run.frontDir());
     m_mame->setCommandLine(decodeText(commandLine));
     // Distribution builds search only their own folders for ini files; ours are named here.
     QStringList extra{QStringLiteral("-inipath"),
-                      decodeText(inipathValue(encodePath(m_window->frontDir()), encodePath(iniFolder())))};
+                      decodeText(inipathValue(encodePath(m_run.frontDir()), encodePath(iniFolder())))};
     // Current builds do not take the machine from the recording: without its name a playback
     // runs an empty machine that never ends. The name goes after the command text, which stays
     // as the user knows it.
@@ -266,12 +271,12 @@ void LaunchController::startEmulator(const std::string &commandLine)
 
     // Nothing ran: the play count goes back and the window comes back with the reason.
     m_running = false;
-    if (Tgameinfo *game = m_window->selectedGame(); game && game->romname == m_runningGame.romname)
+    if (Tgameinfo *game = m_run.selectedGame(); game && game->romname == m_runningGame.romname)
         game->played = m_previousPlayed;
-    if (!m_state.playbackRunning && m_window->cycleMode())
-        m_window->Timer1->start();
+    if (!m_state.playbackRunning && m_run.preferences().cycle)
+        m_run.cycleTimer()->start();
     m_state.playbackRunning = false;
-    m_window->show();
+    m_frame.mainWindow->show();
     showError(tr("The emulator %1 could not be started.\n%2")
                   .arg(m_mame->program(), m_startFailure.isEmpty() ? tr("The process did not start.") : m_startFailure));
 }
@@ -282,20 +287,20 @@ void LaunchController::mameTerminate(int exitCode)
     if (!m_running)
         return;
     m_running = false;
-    ShowAgain showAgain(m_window);
+    ShowAgain showAgain(m_frame.mainWindow);
 
     // The window was hidden, so the selection is still the started game; the copy taken at the
     // start stands in should the list have changed all the same.
-    Tgameinfo *selected = m_window->selectedGame();
+    Tgameinfo *selected = m_run.selectedGame();
     Tgameinfo &record = selected && selected->romname == m_runningGame.romname ? *selected : m_runningGame;
     if (!m_state.playbackRunning) {
         const std::uint32_t elapsed = TicksBetween(m_state.launchStartTick, TickCount());
         record.playtime = AddPlayTime(record.playtime, elapsed);
     }
-    UpdateGameLine(m_window->database(), record);
-    if (m_window->cycleMode())
-        m_window->Timer1->start();
-    m_window->show();
+    UpdateGameLine(m_run.database(), record);
+    if (m_run.preferences().cycle)
+        m_run.cycleTimer()->start();
+    m_frame.mainWindow->show();
     showAgain.release();
     refreshPlaybackEntries();
     emit gameFinished();

@@ -12,7 +12,9 @@
 namespace kestrune {
 
 class EmulatorIniController;
-class MainWindow;
+class MainFrame;
+class RunState;
+class StartupSequence;
 class ProcessRunner;
 
 // Starts the selected game in the emulator — plainly, recording the player's input, or playing
@@ -23,7 +25,7 @@ class LaunchController : public QObject
     Q_OBJECT
 
 public:
-    LaunchController(MainWindow *window, EmulatorIniController *emulatorIni);
+    LaunchController(RunState &state, MainFrame &frame, StartupSequence &sequence, EmulatorIniController *emulatorIni);
 
     const LaunchState &launchState() const { return m_state; }
     bool running() const { return m_running; }
@@ -66,7 +68,8 @@ private:
     void startEmulator(const std::string &commandLine);
     void showError(const QString &text);
 
-    MainWindow *m_window;
+    RunState &m_run;
+    MainFrame &m_frame;
     EmulatorIniController *m_emulatorIni;
     ProcessRunner *m_mame;
     LaunchState m_state;

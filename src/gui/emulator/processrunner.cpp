@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+#include <cstdio>
+
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -62,9 +64,8 @@ bool ProcessRunner::start()
         m_process->setWorkingDirectory(m_workingDirectory);
     if (!m_outputFile.isEmpty())
         m_process->setStandardOutputFile(m_outputFile, QIODevice::Truncate);
-    else
-        m_process->setStandardOutputFile(QProcess::nullDevice());
-    m_process->setStandardErrorFile(QProcess::nullDevice());
+    m_output.clear();
+    m_crashed = false;
     if (!m_startupInfo.redirectConsole)
         m_process->setStandardInputFile(QProcess::nullDevice());
     const bool idle = m_idlePriority;
@@ -74,9 +75,20 @@ bool ProcessRunner::start()
     });
 
     QProcess *process = m_process;
-    connect(process, &QProcess::finished, this, [this, process](int exitCode, QProcess::ExitStatus) {
-        if (process == m_process)
-            emit finished(exitCode);
+    connect(process, &QProcess::readyReadStandardOutput, this,
+            [this, process] { readOutput(process, QProcess::StandardOutput); });
+    connect(process, &QProcess::readyReadStandardError, this,
+            [this, process] { readOutput(process, QProcess::StandardError); });
+    connect(process, &QProcess::finished, this, [this, process](int exitCode, QProcess::ExitStatus status) {
+        if (process != m_process)
+            return;
+        // The last bytes may still sit in the pipes when the end is reported.
+        readOutput(process, QProcess::StandardOutput);
+        readOutput(process, QProcess::StandardError);
+        m_crashed = status == QProcess::CrashExit;
+        if (m_crashed && exitCode == 0)
+            exitCode = -1;
+        emit finished(exitCode);
     });
     connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart && process == m_process)
@@ -93,6 +105,22 @@ bool ProcessRunner::start()
     }
     emit started();
     return true;
+}
+
+void ProcessRunner::readOutput(QProcess *process, QProcess::ProcessChannel channel)
+{
+    if (process != m_process)
+        return;
+    process->setReadChannel(channel);
+    const QByteArray bytes = process->readAll();
+    if (bytes.isEmpty())
+        return;
+    m_output.append(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (m_echoOutput) {
+        std::FILE *to = channel == QProcess::StandardError ? stderr : stdout;
+        std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), to);
+        std::fflush(to);
+    }
 }
 
 bool ProcessRunner::waitForFinished(int msecs)

@@ -8,7 +8,10 @@
 #include "core/text/strictconversion.h"
 #include "gui/app/appwindows.h"
 #include "gui/app/imageset.h"
-#include "gui/app/mainwindow.h"
+#include "gui/app/mainframe.h"
+#include <QMainWindow>
+#include "gui/app/runstate.h"
+#include "gui/app/startupsequence.h"
 #include "gui/app/textcodec.h"
 #include "gui/database/initromsdialog.h"
 #include "gui/gamelist/customizecolumnsdialog.h"
@@ -54,20 +57,22 @@ const char *flag(bool on)
 
 } // namespace
 
-GameListController::GameListController(MainWindow *window)
-    : QObject(window)
-    , m_window(window)
-    , m_favourites(window->settings())
+GameListController::GameListController(RunState &state, MainFrame &frame, StartupSequence &sequence, AppWindows *app)
+    : QObject(frame.mainWindow)
+    , m_state(state)
+    , m_frame(frame)
+    , m_app(app)
+    , m_favourites(state.settings())
 {
     setObjectName(QStringLiteral("gameListController"));
-    m_icons = std::make_unique<GameIcons>(window->artwork(), [window] { return window->folder("icondir"); });
+    m_icons = std::make_unique<GameIcons>(state.artwork(), [&state] { return state.folder("icondir"); });
     m_model = new GameListModel(m_listed, *m_icons, this);
     buildViews();
     buildMenus();
     connectActions();
-    connect(window, &MainWindow::settingsApplied, this, &GameListController::applySettings);
-    connect(window, &MainWindow::activated, this, &GameListController::buildAtActivation);
-    connect(window, &MainWindow::aboutToWriteSettings, this, &GameListController::writeSettings);
+    sequence.add(StartupSequence::Show::GameListSettings, [this] { applySettings(); });
+    sequence.add(StartupSequence::Activation::GameListBuild, [this] { buildAtActivation(); });
+    sequence.add(StartupSequence::Close::WriteGameList, [this] { writeSettings(); });
 }
 
 GameListController::~GameListController() = default;
@@ -76,7 +81,7 @@ GameListController::~GameListController() = default;
 
 void GameListController::buildViews()
 {
-    QWidget *area = m_window->gameviewArea();
+    QWidget *area = m_frame.gameviewArea();
     m_stack = new QStackedWidget(area);
     m_stack->setObjectName(QStringLiteral("gameview"));
     area->layout()->addWidget(m_stack);
@@ -124,7 +129,7 @@ void GameListController::buildViews()
         connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint &pos) {
             // The menu's commands act on the selected game: the panes show which one that is.
             emit refreshPanesRequested();
-            m_window->listPopupMenu->popup(view->viewport()->mapToGlobal(pos));
+            m_frame.listPopupMenu->popup(view->viewport()->mapToGlobal(pos));
         });
         connect(view, &QAbstractItemView::doubleClicked, this, &GameListController::startSelectedGame);
         m_stack->addWidget(view);
@@ -141,7 +146,7 @@ void GameListController::buildViews()
 void GameListController::buildMenus()
 {
     // The list-mode drop-down: four entries in one radio group.
-    m_listModeMenu = new QMenu(m_window);
+    m_listModeMenu = new QMenu(m_frame.mainWindow);
     m_listModeMenu->setObjectName(QStringLiteral("listModeMenu"));
     auto *dropGroup = new QActionGroup(this);
     auto addDrop = [&](const QString &text) {
@@ -156,10 +161,10 @@ void GameListController::buildMenus()
     m_dropFiltered = addDrop(tr("Show Filtered Games"));
     m_dropFiltered->setEnabled(false);
     m_dropAvailable->setChecked(true);
-    m_window->listModeButton->setMenu(m_listModeMenu);
-    m_window->listModeButton->setEnabled(true);
+    m_frame.listModeButton->setMenu(m_listModeMenu);
+    m_frame.listModeButton->setEnabled(true);
 
-    m_filterMenu = new QMenu(m_window);
+    m_filterMenu = new QMenu(m_frame.mainWindow);
     m_filterMenu->setObjectName(QStringLiteral("filtermenu"));
     auto *filterGroup = new QActionGroup(this);
     const auto entries = FilterEntries();
@@ -177,10 +182,10 @@ void GameListController::buildMenus()
         m_filterActions.push_back(a);
     }
     m_filterActions[kFilterEntryAllGames]->setChecked(true);
-    m_window->filterButton->setMenu(m_filterMenu);
-    m_window->filterButton->setEnabled(true);
+    m_frame.filterButton->setMenu(m_filterMenu);
+    m_frame.filterButton->setEnabled(true);
 
-    m_searchMenu = new QMenu(m_window);
+    m_searchMenu = new QMenu(m_frame.mainWindow);
     m_searchMenu->setObjectName(QStringLiteral("searchFieldMenu"));
     auto *searchGroup = new QActionGroup(this);
     for (const SearchFieldEntry &entry : SearchFieldEntries()) {
@@ -196,7 +201,7 @@ void GameListController::buildMenus()
 
 void GameListController::connectActions()
 {
-    MainWindow *w = m_window;
+    MainFrame *w = &m_frame;
     for (QAction *a : {w->actAddToFavorites, w->actRemoveFromFavorites, w->actShowDetails, w->actShowList,
                        w->actShowIcons, w->actShowAllGames, w->actShowAvailableGames, w->actShowFavorites,
                        w->actCustomizeColumns, w->actCustomizeToolbar, w->actNoThePrefix, w->actPopupCustomizeColumn})
@@ -242,7 +247,7 @@ void GameListController::connectActions()
     });
     connect(w->searchtag, &QLineEdit::returnPressed, this, &GameListController::search);
     connect(w->searchbutton, &QToolButton::clicked, this, [this] {
-        const QPoint at = m_window->pos() + m_window->searchtag->mapTo(m_window, QPoint(0, 0));
+        const QPoint at = m_frame.mainWindow->pos() + m_frame.searchtag->mapTo(m_frame.mainWindow, QPoint(0, 0));
         m_searchMenu->popup(at);
     });
 
@@ -323,8 +328,8 @@ bool GameListController::panesWaitForKeyRelease() const
 {
     // Tabs whose picture comes out of an archive (or the history text) wait for the key's
     // release, so that holding an arrow key does not extract artwork for every row passed.
-    const ArtworkArchives &art = m_window->artwork();
-    switch (m_window->PageControl1->currentIndex()) {
+    const ArtworkArchives &art = m_state.artwork();
+    switch (m_frame.PageControl1->currentIndex()) {
     case 0: return art.available(ArtworkKind::Snap);
     case 1: return true;
     case 2: return art.available(ArtworkKind::Flyers);
@@ -339,8 +344,8 @@ bool GameListController::panesWaitForKeyRelease() const
 
 void GameListController::refreshAfterKeyRelease()
 {
-    const ArtworkArchives &art = m_window->artwork();
-    const int tab = m_window->PageControl1->currentIndex();
+    const ArtworkArchives &art = m_state.artwork();
+    const int tab = m_frame.PageControl1->currentIndex();
     const ArtworkKind kinds[] = {ArtworkKind::Snap, ArtworkKind::Icons, ArtworkKind::Flyers, ArtworkKind::Cabinets,
                                  ArtworkKind::Marquees, ArtworkKind::ControlPanel, ArtworkKind::Titles};
     // Folder-backed panes were refreshed when the row changed.
@@ -353,7 +358,7 @@ void GameListController::startSelectedGame()
 {
     // The launch feature owns "Play Game"; the list only asks for it.
     if (selectedRow() >= 0)
-        m_window->actPlayGame->trigger();
+        m_frame.actPlayGame->trigger();
 }
 
 int GameListController::typeAhead(const QString &text, int start, bool wrap) const
@@ -400,7 +405,7 @@ bool GameListController::eventFilter(QObject *watched, QEvent *event)
             emit refreshPanesRequested();
         return false;
     }
-    if (watched == m_window->searchtag && event->type() == QEvent::KeyRelease) {
+    if (watched == m_frame.searchtag && event->type() == QEvent::KeyRelease) {
         const auto *key = static_cast<QKeyEvent *>(event);
         // Enter already searched on its press.
         if (m_quickSearch && key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter && !key->isAutoRepeat())
@@ -408,7 +413,7 @@ bool GameListController::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton &&
-        (watched == m_window->ToolBar1 || watched->parent() == m_window->ToolBar1)) {
+        (watched == m_frame.ToolBar1 || watched->parent() == m_frame.ToolBar1)) {
         openCustomizeToolbar();
         return true;
     }
@@ -432,22 +437,22 @@ void GameListController::rebuildInto(const std::function<void()> &fill)
 
 void GameListController::normalRebuild()
 {
-    rebuildInto([this] { m_listed.rebuild(m_window->database(), m_filter, m_window->settings()); });
-    m_window->statusPanel(0)->setText(tr("Listed : ") + QString::number(m_listed.count()));
+    rebuildInto([this] { m_listed.rebuild(m_state.database(), m_filter, m_state.settings()); });
+    m_frame.statusPanel(0)->setText(tr("Listed : ") + QString::number(m_listed.count()));
     if (!m_versionText.isEmpty())
-        m_window->statusPanel(4)->setText(m_versionText);
+        m_frame.statusPanel(4)->setText(m_versionText);
 }
 
 void GameListController::setFavouriteEntries(bool addEnabled)
 {
     // The Game menu and the list pop-up menu share these entries.
-    m_window->actAddToFavorites->setEnabled(addEnabled);
-    m_window->actRemoveFromFavorites->setEnabled(!addEnabled);
+    m_frame.actAddToFavorites->setEnabled(addEnabled);
+    m_frame.actRemoveFromFavorites->setEnabled(!addEnabled);
 }
 
 void GameListController::search()
 {
-    const QString text = m_window->searchtag->text();
+    const QString text = m_frame.searchtag->text();
     if (text.isEmpty())
         return;
     resetIcons();
@@ -455,31 +460,31 @@ void GameListController::search()
         // One character: back to the normal list of the current mode.
         const ListMode mode = m_filter.includeUnavailable ? ListMode::All : ListMode::Available;
         tickListMode(mode);
-        m_window->setToolbarImage(kListModeButton, ListModeInfoFor(mode).image);
+        m_frame.setToolbarImage(kListModeButton, ListModeInfoFor(mode).image);
         setFavouriteEntries(true);
         m_dropFiltered->setEnabled(false);
         normalRebuild();
         return;
     }
     const std::string needle = encodeText(text);
-    rebuildInto([&] { m_listed.search(m_window->database(), m_filter, m_window->settings(), needle); });
-    m_window->setToolbarImage(kListModeButton, kSearchResultImage);
+    rebuildInto([&] { m_listed.search(m_state.database(), m_filter, m_state.settings(), needle); });
+    m_frame.setToolbarImage(kListModeButton, kSearchResultImage);
     setFavouriteEntries(true);
     untickListModes();
     m_dropFiltered->setEnabled(true);
     m_dropFiltered->setChecked(true);
-    m_window->statusPanel(0)->setText(tr("Listed : ") + QString::number(m_listed.count()));
+    m_frame.statusPanel(0)->setText(tr("Listed : ") + QString::number(m_listed.count()));
     // The result just shown was still filtered by the entry ticked before; afterwards the
     // filter is back at All Games.
     ResetFilterEntry(m_filter);
     m_filterIndex = kFilterEntryAllGames;
     m_filterActions[kFilterEntryAllGames]->setChecked(true);
-    m_window->setToolbarImage(kFilterButton, FilterEntryAt(kFilterEntryAllGames)->image);
+    m_frame.setToolbarImage(kFilterButton, FilterEntryAt(kFilterEntryAllGames)->image);
 }
 
 void GameListController::tickListMode(ListMode mode)
 {
-    QAction *view[] = {m_window->actShowAllGames, m_window->actShowAvailableGames, m_window->actShowFavorites};
+    QAction *view[] = {m_frame.actShowAllGames, m_frame.actShowAvailableGames, m_frame.actShowFavorites};
     QAction *drop[] = {m_dropAll, m_dropAvailable, m_dropFavourites};
     const auto i = static_cast<std::size_t>(mode);
     view[i]->setChecked(true);
@@ -489,7 +494,7 @@ void GameListController::tickListMode(ListMode mode)
 
 void GameListController::untickListModes()
 {
-    for (QAction *a : {m_window->actShowAllGames, m_window->actShowAvailableGames, m_window->actShowFavorites})
+    for (QAction *a : {m_frame.actShowAllGames, m_frame.actShowAvailableGames, m_frame.actShowFavorites})
         a->setChecked(false);
     m_ticked.reset();
 }
@@ -507,8 +512,8 @@ void GameListController::syncListModeTicks()
 
 void GameListController::updateFavouriteModeEnabling()
 {
-    const bool any = m_window->favoritesCount() != 0;
-    m_window->actShowFavorites->setEnabled(any);
+    const bool any = m_state.favoritesCount() != 0;
+    m_frame.actShowFavorites->setEnabled(any);
     m_dropFavourites->setEnabled(any);
 }
 
@@ -521,7 +526,7 @@ void GameListController::setListMode(ListMode mode)
 {
     const std::string remembered = rememberSelectedGame();
     const bool alreadyTicked = m_ticked == mode;
-    const bool refused = mode == ListMode::Favourites && !m_window->actShowFavorites->isEnabled();
+    const bool refused = mode == ListMode::Favourites && !m_frame.actShowFavorites->isEnabled();
     if (!alreadyTicked && !refused) {
         const ListModeInfo &info = ListModeInfoFor(mode);
         resetIcons();
@@ -530,7 +535,7 @@ void GameListController::setListMode(ListMode mode)
         setFavouriteEntries(info.addToFavourites);
         tickListMode(mode);
         m_dropFiltered->setEnabled(false);
-        m_window->setToolbarImage(kListModeButton, info.image);
+        m_frame.setToolbarImage(kListModeButton, info.image);
         showEmptyPanes();
         normalRebuild();
         if (mode == ListMode::Available)
@@ -539,7 +544,7 @@ void GameListController::setListMode(ListMode mode)
             currentView()->setFocus();
     }
     reselectGame(remembered);
-    m_window->searchtag->clear();
+    m_frame.searchtag->clear();
 }
 
 void GameListController::chooseFilterEntry(int index)
@@ -556,7 +561,7 @@ void GameListController::chooseFilterEntry(int index)
     ApplyFilterEntry(m_filter, *entry);
     normalRebuild();
     emit refreshPanesRequested();
-    m_window->setToolbarImage(kFilterButton, entry->image);
+    m_frame.setToolbarImage(kFilterButton, entry->image);
     m_filterActions[static_cast<std::size_t>(index)]->setChecked(true);
     m_filterIndex = index;
     // "Sega X/Y Boards" does not look for the game again: the list keeps its selected row.
@@ -572,8 +577,8 @@ void GameListController::chooseSearchField(int field)
     m_searchActions[static_cast<std::size_t>(position)]->setChecked(true);
     m_filter.searchField = field;
     // The box is emptied, the list stays as it is.
-    const QSignalBlocker blocker(m_window->searchtag);
-    m_window->searchtag->clear();
+    const QSignalBlocker blocker(m_frame.searchtag);
+    m_frame.searchtag->clear();
 }
 
 // --- sorting and articles ----------------------------------------------------------------------
@@ -581,10 +586,10 @@ void GameListController::chooseSearchField(int field)
 void GameListController::columnClicked(int column)
 {
     const std::string remembered = rememberSelectedGame();
-    m_sorter.columnClick(m_window->database(), column, m_listed.count() > 0);
+    m_sorter.columnClick(m_state.database(), column, m_listed.count() > 0);
     // An emptied search box would leave the rows pointing at lines that moved: then the normal
     // list is rebuilt instead.
-    if (m_dropFiltered->isChecked() && !m_window->searchtag->text().isEmpty())
+    if (m_dropFiltered->isChecked() && !m_frame.searchtag->text().isEmpty())
         search();
     else
         normalRebuild();
@@ -595,12 +600,12 @@ void GameListController::columnClicked(int column)
 void GameListController::toggleNoThePrefix()
 {
     // The entry is checkable: its tick has already flipped.
-    if (m_window->actNoThePrefix->isChecked())
-        MoveArticles(m_window->database());
+    if (m_frame.actNoThePrefix->isChecked())
+        MoveArticles(m_state.database());
     else
-        RestoreArticles(m_window->database());
+        RestoreArticles(m_state.database());
     normalRebuild();
-    if (!m_window->searchtag->text().isEmpty())
+    if (!m_frame.searchtag->text().isEmpty())
         search();
 }
 
@@ -611,11 +616,11 @@ void GameListController::addToFavourites()
     const Tgameinfo *game = selectedGame();
     if (!game)
         return;
-    // The main window holds the count and writes it at close.
-    m_favourites.setCount(static_cast<std::uint8_t>(m_window->favoritesCount()));
+    // The run state holds the count and writes it at close.
+    m_favourites.setCount(static_cast<std::uint8_t>(m_state.favoritesCount()));
     if (m_favourites.add(game->romname)) {
-        m_window->setFavoritesCount(m_favourites.count());
-        m_window->actShowFavorites->setEnabled(true);
+        m_state.setFavoritesCount(m_favourites.count());
+        m_frame.actShowFavorites->setEnabled(true);
         m_dropFavourites->setEnabled(true);
     }
 }
@@ -626,11 +631,11 @@ void GameListController::removeFromFavourites()
     if (!game)
         return;
     const std::string romname = game->romname;
-    m_favourites.setCount(static_cast<std::uint8_t>(m_window->favoritesCount()));
+    m_favourites.setCount(static_cast<std::uint8_t>(m_state.favoritesCount()));
     const bool wasLast = m_favourites.remove(romname);
-    m_window->setFavoritesCount(m_favourites.count());
+    m_state.setFavoritesCount(m_favourites.count());
     if (wasLast) {
-        m_window->actShowFavorites->setEnabled(false);
+        m_frame.actShowFavorites->setEnabled(false);
         m_dropFavourites->setEnabled(false);
         setListMode(ListMode::All);
     }
@@ -641,12 +646,12 @@ void GameListController::removeFromFavourites()
 
 void GameListController::setStyle(GameListModel::Style style)
 {
-    QAction *entries[] = {m_window->actShowDetails, m_window->actShowList, m_window->actShowIcons};
+    QAction *entries[] = {m_frame.actShowDetails, m_frame.actShowList, m_frame.actShowIcons};
     entries[style]->setChecked(true);
     if (style == m_model->style())
         return;
     resetIcons();
-    setUi(m_window->settings(), "viewtype", std::to_string(static_cast<int>(style)));
+    setUi(m_state.settings(), "viewtype", std::to_string(static_cast<int>(style)));
     const int row = selectedRow();
     m_model->setStyle(style);
     if (style == GameListModel::Details) {
@@ -699,7 +704,7 @@ void GameListController::applyColumnLayout(const ColumnLayout &layout)
 
 void GameListController::openCustomizeColumns()
 {
-    AppWindows *windows = m_window->windows();
+    AppWindows *windows = m_app;
     CustomizeColumnsDialog *dialog = windows ? windows->customizeColumns : nullptr;
     if (!dialog)
         return;
@@ -710,7 +715,7 @@ void GameListController::openCustomizeColumns()
     if (dialog->exec() != QDialog::Accepted)
         return;
     m_table->setUpdatesEnabled(false);
-    applyColumnLayout(dialog->result(m_window->catverPresent()));
+    applyColumnLayout(dialog->result(m_state.catverPresent()));
     m_table->setUpdatesEnabled(true);
 }
 
@@ -718,7 +723,7 @@ void GameListController::setSeparators(const ToolbarBoxes &boxes)
 {
     const auto visible = ToolbarSeparatorsVisible(boxes);
     for (std::size_t i = 0; i < visible.size(); ++i)
-        m_window->toolbarSeparators[i]->setVisible(visible[i]);
+        m_frame.toolbarSeparators[i]->setVisible(visible[i]);
 }
 
 void GameListController::applyToolbarBoxes(const ToolbarBoxes &boxes)
@@ -726,17 +731,17 @@ void GameListController::applyToolbarBoxes(const ToolbarBoxes &boxes)
     for (int i = 0; i < kToolbarBoxCount; ++i) {
         bool shown = boxes[static_cast<std::size_t>(i)];
         if (i == static_cast<int>(ToolbarBox::Info))
-            shown = shown && m_window->mameinfoLoaded();
-        m_window->toolbarElements[static_cast<std::size_t>(i)]->setVisible(shown);
+            shown = shown && m_state.mameinfoLoaded();
+        m_frame.toolbarElements[static_cast<std::size_t>(i)]->setVisible(shown);
     }
     // The tool bar lays its elements out itself; the estimate is kept for the box's place.
-    m_searchBoxLeft = kSearchBoxLeftMargin + EstimatedToolbarWidth(boxes, !m_window->bigToolbar());
+    m_searchBoxLeft = kSearchBoxLeftMargin + EstimatedToolbarWidth(boxes, !m_frame.bigToolbar());
     setSeparators(boxes);
 }
 
 void GameListController::openCustomizeToolbar()
 {
-    AppWindows *windows = m_window->windows();
+    AppWindows *windows = m_app;
     CustomizeToolbarDialog *dialog = windows ? windows->customizeToolbar : nullptr;
     if (!dialog)
         return;
@@ -753,9 +758,9 @@ void GameListController::databaseRebuilt(bool categoryFilePresent, bool playersF
     Q_UNUSED(categoryFilePresent);
     Q_UNUSED(playersFilePresent);
     updateFavouriteModeEnabling();
-    m_versionText = m_window->statusPanel(4)->text();
+    m_versionText = m_frame.statusPanel(4)->text();
     // The new database shows as the available games, from the top.
-    m_window->searchtag->clear();
+    m_frame.searchtag->clear();
     m_ticked.reset();
     setListMode(ListMode::Available);
     syncListModeTicks();
@@ -765,17 +770,17 @@ void GameListController::databaseRebuilt(bool categoryFilePresent, bool playersF
 
 void GameListController::applySettings()
 {
-    SettingsStore &s = m_window->settings();
-    m_versionText = m_window->statusPanel(4)->text();
+    SettingsStore &s = m_state.settings();
+    m_versionText = m_frame.statusPanel(4)->text();
 
-    if (InitRomsDialog *initRoms = m_window->windows() ? m_window->windows()->initRoms : nullptr;
+    if (InitRomsDialog *initRoms = m_app ? m_app->initRoms : nullptr;
         initRoms && !m_initRomsConnected) {
         m_initRomsConnected = true;
         connect(initRoms, &InitRomsDialog::databaseRebuilt, this, &GameListController::databaseRebuilt);
         // The new lines hold the names as the emulator gives them: the articles move again.
         connect(initRoms, &InitRomsDialog::reapplyThePrefix, this, [this] {
             const std::string remembered = rememberSelectedGame();
-            MoveArticles(m_window->database());
+            MoveArticles(m_state.database());
             normalRebuild();
             reselectGame(remembered);
         });
@@ -784,7 +789,7 @@ void GameListController::applySettings()
     // Column order, then the widths; Category and Version Added only with catver.ini.
     ColumnLayout layout = DefaultColumnLayout();
     ReadColumnOrder(ui(s, "colorder"), layout);
-    const bool catver = m_window->catverPresent();
+    const bool catver = m_state.catverPresent();
     for (int column = 0; column < kGameColumnCount - 1; ++column) {
         const std::string key = "col" + std::to_string(column + 1);
         int width = ReadIntSetting(s, kUiSection, key);
@@ -796,15 +801,15 @@ void GameListController::applySettings()
 
     // Tool-bar elements and the boxes of the tool-bar dialog.
     const ToolbarBoxes boxes = ToolbarBoxesFromSetting(ui(s, "toolbarbuttons"));
-    if (AppWindows *windows = m_window->windows(); windows && windows->customizeToolbar)
+    if (AppWindows *windows = m_app; windows && windows->customizeToolbar)
         windows->customizeToolbar->setBoxes(boxes);
     applyToolbarBoxes(boxes);
 
     // Search field; a search result on show at close is searched again after loading.
     chooseSearchField(toIntOr(ui(s, "searchmenu"), 1));
     if (ui(s, "filter") == "1") {
-        const QSignalBlocker blocker(m_window->searchtag);
-        m_window->searchtag->setText(decodeText(ui(s, "keyword")).toLower());
+        const QSignalBlocker blocker(m_frame.searchtag);
+        m_frame.searchtag->setText(decodeText(ui(s, "keyword")).toLower());
     }
     m_quickSearch = ui(s, "quicksearch") == "1";
 
@@ -816,15 +821,15 @@ void GameListController::applySettings()
     m_filter.includeUnavailable = ui(s, "showbadroms") == "1";
     m_filter.favouritesOnly = ui(s, "showfav") == "1";
 
-    // Favourites count (read by the main window) and the modes it allows.
-    m_favourites.setCount(static_cast<std::uint8_t>(m_window->favoritesCount()));
+    // Favourites count (read into the run state) and the modes it allows.
+    m_favourites.setCount(static_cast<std::uint8_t>(m_state.favoritesCount()));
 
     // The ticked list mode; the filtering itself came from the switches above.
     const int list = toIntOr(ui(s, "list"), 1);
     const ListMode mode = list == 0 ? ListMode::All : list == 2 ? ListMode::Favourites : ListMode::Available;
     tickListMode(mode);
     setFavouriteEntries(ListModeInfoFor(mode).addToFavourites);
-    m_window->setToolbarImage(kListModeButton, ListModeInfoFor(mode).image);
+    m_frame.setToolbarImage(kListModeButton, ListModeInfoFor(mode).image);
 
     // The filter entry, applied before the database is loaded so the first list uses it.
     const int entry = toIntOr(ui(s, "filtermenu"), 0);
@@ -832,11 +837,11 @@ void GameListController::applySettings()
         ApplyFilterEntry(m_filter, *e);
         m_filterIndex = entry;
         m_filterActions[static_cast<std::size_t>(entry)]->setChecked(true);
-        m_window->setToolbarImage(kFilterButton, e->image);
+        m_frame.setToolbarImage(kFilterButton, e->image);
     }
 
     // The lines saved at the last close already hold the moved articles.
-    m_window->actNoThePrefix->setChecked(toIntOr(ui(s, "thesufix"), 0) == 1);
+    m_frame.actNoThePrefix->setChecked(toIntOr(ui(s, "thesufix"), 0) == 1);
 
     const std::string viewtype = ui(s, "viewtype");
     if (viewtype == "0" || viewtype == "1" || viewtype == "2")
@@ -850,7 +855,7 @@ void GameListController::applyColours()
     // A stored colour is 0x00BBGGRR in decimal; system colours (negative) keep the palette's
     // text colour. An empty key leaves the holder as it is.
     auto colour = [this](const char *key) -> std::optional<QColor> {
-        const auto value = parseDecimal(ui(m_window->settings(), key));
+        const auto value = parseDecimal(ui(m_state.settings(), key));
         if (!value)
             return std::nullopt;
         if (*value < 0 || *value > 0xffffff)
@@ -868,9 +873,9 @@ void GameListController::buildAtActivation()
 {
     applyColours();
     normalRebuild();
-    if (ui(m_window->settings(), "filter") == "1")
+    if (ui(m_state.settings(), "filter") == "1")
         search();
-    const int selected = toIntOr(ui(m_window->settings(), "selected"), -1);
+    const int selected = toIntOr(ui(m_state.settings(), "selected"), -1);
     if (selected != -1 && m_listed.isValidRow(selected)) {
         selectRow(selected);
         currentView()->setFocus();
@@ -882,19 +887,19 @@ void GameListController::buildAtActivation()
 
 void GameListController::writeSettings()
 {
-    SettingsStore &s = m_window->settings();
+    SettingsStore &s = m_state.settings();
     const ColumnLayout layout = columnLayout();
     setUi(s, "colorder", WriteColumnOrder(layout));
     for (int column = 0; column < kGameColumnCount - 1; ++column)
         setUi(s, ("col" + std::to_string(column + 1)).c_str(), std::to_string(layout.widths[static_cast<std::size_t>(column)]));
-    if (AppWindows *windows = m_window->windows(); windows && windows->customizeToolbar)
+    if (AppWindows *windows = m_app; windows && windows->customizeToolbar)
         setUi(s, "toolbarbuttons", ToolbarSetting(windows->customizeToolbar->boxes()));
 
     // After a search no mode entry is ticked; the switches then say which mode was on.
     setUi(s, "list", std::to_string(static_cast<int>(m_ticked.value_or(listMode()))));
     setUi(s, "filter", flag(m_dropFiltered->isChecked()));
     setUi(s, "filtermenu", std::to_string(m_filterIndex));
-    setUi(s, "keyword", encodeText(m_window->searchtag->text()));
+    setUi(s, "keyword", encodeText(m_frame.searchtag->text()));
     setUi(s, "searchmenu", std::to_string(m_filter.searchField));
     setUi(s, "quicksearch", flag(m_quickSearch));
     setUi(s, "selected", std::to_string(selectedRow()));
@@ -903,7 +908,7 @@ void GameListController::writeSettings()
     setUi(s, "showplayable", flag(m_filter.playableOnly));
     setUi(s, "showclones", flag(m_filter.clones));
     setUi(s, "shownodump", flag(m_filter.noGoodDump));
-    setUi(s, "thesufix", flag(m_window->actNoThePrefix->isChecked()));
+    setUi(s, "thesufix", flag(m_frame.actNoThePrefix->isChecked()));
 }
 
 } // namespace kestrune

@@ -31,18 +31,22 @@ class QTableView;
 
 namespace kestrune {
 
-class MainWindow;
+class AppWindows;
+class MainFrame;
+class RunState;
+class StartupSequence;
 
 // The game list of the main window: the model and the three styles of `gameview`, the filter
 // state and its menus, the search box, the sort, favourites and the two customization dialogs.
-// The main window constructs it and hands it its start and close steps; everything else runs
-// from the list's own events and menu entries.
+// It puts its views into the frame's list area, adds its start and close steps to the sequence,
+// and runs everything else from the list's own events and menu entries.
 class GameListController : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit GameListController(MainWindow *window);
+    // app: the other windows (the customization dialogs, Initialize Roms); may be null.
+    GameListController(RunState &state, MainFrame &frame, StartupSequence &sequence, AppWindows *app);
     ~GameListController() override;
 
     // --- state other features read -----------------------------------------------------------
@@ -138,7 +142,9 @@ private:
     void showEmptyPanes();
     void applyColours();
 
-    MainWindow *m_window;
+    RunState &m_state;
+    MainFrame &m_frame;
+    AppWindows *m_app;
     FilterState m_filter;
     ListedGames m_listed;
     GameSorter m_sorter;

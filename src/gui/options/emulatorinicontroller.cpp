@@ -4,7 +4,10 @@
 #include "core/options/displaylists.h"
 #include "core/options/emulatoriniwrite.h"
 #include "gui/app/application.h"
-#include "gui/app/mainwindow.h"
+#include "gui/app/mainframe.h"
+#include <QMainWindow>
+#include "gui/app/runstate.h"
+#include "gui/app/startupsequence.h"
 #include "gui/app/textcodec.h"
 
 #include <QGuiApplication>
@@ -16,18 +19,20 @@
 
 namespace kestrune {
 
-EmulatorIniController::EmulatorIniController(MainWindow *window)
-    : QObject(window)
-    , m_window(window)
+EmulatorIniController::EmulatorIniController(RunState &state, MainFrame &frame, StartupSequence &sequence)
+    : QObject(frame.mainWindow)
+    , m_state(state)
+    , m_frame(frame)
 {
     setObjectName(QStringLiteral("emulatorIni"));
+    sequence.add(StartupSequence::Activation::EmulatorIni, [this] { firstActivation(); });
 }
 
 OptionsContext EmulatorIniController::context(OptionsTarget target, const std::string &romname) const
 {
     OptionsContext c;
     c.target = target;
-    c.frontDir = encodePath(m_window->frontDir());
+    c.frontDir = encodePath(m_state.frontDir());
     c.romname = romname;
     const QString point = QLocale().decimalPoint();
     c.decimalSeparator = point.size() == 1 && point.at(0).unicode() < 128 ? static_cast<char>(point.at(0).unicode()) : '.';
@@ -58,7 +63,7 @@ void EmulatorIniController::takeFoldersFromSettings()
     // folders; the preferences keep both in step.
     EmulatorFolders &f = m_options.folders;
     const auto take = [this](std::string &folder, const char *key) {
-        const std::string value = encodePath(m_window->folder(key));
+        const std::string value = encodePath(m_state.folder(key));
         if (!value.empty())
             folder = value;
     };
@@ -70,7 +75,7 @@ void EmulatorIniController::takeFoldersFromSettings()
 
 void EmulatorIniController::report(const QString &what, const std::string &reason)
 {
-    Application::showMessage(m_window, QMessageBox::Warning, tr("Kestrune"), what + QStringLiteral("\n") + decodeText(reason));
+    Application::showMessage(m_frame.mainWindow, QMessageBox::Warning, tr("Kestrune"), what + QStringLiteral("\n") + decodeText(reason));
 }
 
 void EmulatorIniController::firstActivation()
@@ -80,7 +85,7 @@ void EmulatorIniController::firstActivation()
     std::error_code ec;
     const OptionsContext defaults = context(OptionsTarget::Defaults);
 
-    if (!m_window->emulatorFile().isEmpty() && !std::filesystem::exists(MameIniPath(defaults.frontDir), ec)) {
+    if (!m_state.emulatorFile().isEmpty() && !std::filesystem::exists(MameIniPath(defaults.frontDir), ec)) {
         if (!m_options.folders.inipath.empty())
             std::filesystem::create_directories(std::filesystem::path(m_options.folders.inipath), ec);
         ResetOptions(m_options.options);
@@ -89,7 +94,7 @@ void EmulatorIniController::firstActivation()
             report(tr("The emulator's mame.ini cannot be written."), written.error);
     }
 
-    const std::string iniFolder = encodePath(m_window->folder("inidir"));
+    const std::string iniFolder = encodePath(m_state.folder("inidir"));
     if (iniFolder.empty())
         return;
     const std::filesystem::path folder(iniFolder);

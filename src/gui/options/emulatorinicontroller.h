@@ -10,17 +10,19 @@
 
 namespace kestrune {
 
-class MainWindow;
+class MainFrame;
+class RunState;
+class StartupSequence;
 
-// The emulator's option set and folder values for the whole run, and the main window's part in
-// them: the display lists filled once, and the first activation's creation of a missing
+// The emulator's option set and folder values for the whole run, and its part in
+// the start-up: the display lists filled once, and the first activation's creation of a missing
 // mame.ini and missing BIOS files. The options dialog binds its controls to options().
 class EmulatorIniController : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit EmulatorIniController(MainWindow *window);
+    EmulatorIniController(RunState &state, MainFrame &frame, StartupSequence &sequence);
 
     EmulatorOptions &emulatorOptions() { return m_options; }
     OptionSet &options() { return m_options.options; }
@@ -42,7 +44,8 @@ private:
     void takeFoldersFromSettings();
     void report(const QString &what, const std::string &reason);
 
-    MainWindow *m_window;
+    RunState &m_state;
+    MainFrame &m_frame;
     EmulatorOptions m_options;
     bool m_displayListsFilled = false;
 };

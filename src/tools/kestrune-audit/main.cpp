@@ -127,6 +127,14 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    // Read before anything runs: a database that cannot be read holds counters a new one would
+    // lose, and a refusal then leaves no work file behind.
+    DatabaseList database;
+    if (fs::exists(DatabasePath(frontDir), ec) && !LoadDatabase(DatabasePath(frontDir), database, &error)) {
+        std::cerr << "kestrune-audit: " << error << "; the game database was not changed\n";
+        return 1;
+    }
+
     fs::path machineList = frontDir / "roms.dat";
     bool deleteList = true;
     if (!listFile.empty()) {
@@ -153,12 +161,6 @@ int main(int argc, char **argv)
             std::cerr << "kestrune-audit: " << error << "; the game database was not changed\n";
             return 1;
         }
-    }
-
-    DatabaseList database;
-    if (isFile(DatabasePath(frontDir)) && !LoadDatabase(DatabasePath(frontDir), database, &error)) {
-        std::cerr << "kestrune-audit: " << error << '\n';
-        return 1;
     }
 
     const bool interactive = ::isatty(STDERR_FILENO);

@@ -1,0 +1,150 @@
+#pragma once
+
+#include "core/database/gamedatabase.h"
+#include "core/database/gameinfo.h"
+#include "core/media/artworkarchives.h"
+#include "core/settings/preferences.h"
+#include "core/settings/settingsstore.h"
+
+#include <QObject>
+#include <QString>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QTimer;
+class QWidget;
+
+namespace kestrune {
+
+class ProcessRunner;
+class StartupSequence;
+
+// What the run holds from start to end, apart from any window:
+//   - the settings store (ini/kestrune.ini) and whether the file existed or could be read;
+//   - the database list (ini/kestrune.dat) and whether it was loaded;
+//   - the front-end folder and the emulator file, and the emulator's process runner that they
+//     configure (one runner for the whole run: a change of either reaches it at once);
+//   - the preferences: every switch and folder the Preferences dialog edits (preferences());
+//     features read them there when they need them and keep no copy;
+//   - the data files found at start: history.dat and mameinfo.dat lines, whether catver.ini
+//     and nplayers.ini exist, whether the movie format can be played;
+//   - the open artwork archives;
+//   - the cycle timer (Timer1), the favourites count, the full-screen flag;
+//   - the selected game: the game list provides it and reports changes (selectedGameChanged).
+// Its own start-up and close steps (loading and saving the two files, reading the data files,
+// reading and writing the preferences' keys) are added by hookInto().
+class RunState : public QObject
+{
+    Q_OBJECT
+
+public:
+    // frontDir: the front-end folder; empty means the current directory.
+    explicit RunState(const QString &frontDir, QObject *parent = nullptr);
+    ~RunState() override;
+
+    // Adds this object's steps to the start-up and close sequence; messages (an unreadable
+    // settings file, a database that cannot be read or saved) open over messageParent.
+    void hookInto(StartupSequence &sequence, QWidget *messageParent);
+
+    // --- settings and database ---------------------------------------------------------------
+    SettingsStore &settings() { return *m_settings; }
+    const SettingsStore &settings() const { return *m_settings; }
+    // No settings file existed and none failed to load: the defaults and the wizard come first.
+    bool isFirstRun() const { return !m_settingsFileExisted && !m_settingsUnreadable; }
+    bool settingsFileExisted() const { return m_settingsFileExisted; }
+    bool settingsUnreadable() const { return m_settingsUnreadable; }
+    DatabaseList &database() { return m_database; }
+    bool databaseLoaded() const { return m_databaseLoaded; }
+    // Saves the database list now; false with the reason shown when it fails.
+    bool saveDatabaseNow();
+
+    // --- folders and the emulator ------------------------------------------------------------
+    // The front-end folder, ending with '/'; the emulator's working folder.
+    QString frontDir() const { return m_frontDir; }
+    std::filesystem::path frontPath() const;
+    // The emulator's file name inside the front-end folder; empty when none is known.
+    QString emulatorFile() const { return m_emulatorFile; }
+    void setEmulatorFile(const QString &fileName);
+    ProcessRunner *mame() const { return m_mame; }
+    // A folder of section mame (snapdir, inidir, inpdir …) as the preferences hold it now.
+    QString folder(const char *key) const;
+
+    // --- preferences -------------------------------------------------------------------------
+    Preferences &preferences() { return m_preferences; }
+    const Preferences &preferences() const { return m_preferences; }
+    // The Preferences dialog calls this after changing values, so that features showing them
+    // take them up.
+    void notifyPreferencesChanged() { emit preferencesChanged(); }
+
+    // --- data found at start -----------------------------------------------------------------
+    bool catverPresent() const { return m_catverPresent; }
+    bool nplayersPresent() const { return m_nplayersPresent; }
+    bool movieLibraryPresent() const { return m_movieLibraryPresent; }
+    const std::vector<std::string> &historyLines() const { return m_historyLines; }
+    const std::vector<std::string> &mameinfoLines() const { return m_mameinfoLines; }
+    bool historyLoaded() const { return m_historyLoaded; }
+    bool mameinfoLoaded() const { return m_mameinfoLoaded; }
+    ArtworkArchives &artwork() { return m_artwork; }
+
+    // --- the run -----------------------------------------------------------------------------
+    QTimer *cycleTimer() const { return m_cycleTimer; }
+    bool activationDone() const { return m_activationDone; }
+    bool fullScreen() const { return m_fullScreen; }
+    void setFullScreen(bool on) { m_fullScreen = on; }
+    int favoritesCount() const { return m_favoritesCount; }
+    void setFavoritesCount(int count) { m_favoritesCount = count & 0xff; }
+
+    // The record of the selected list row, or nullptr when no row is selected. The game list
+    // provides it and calls notifySelectionChanged() when the selection moves.
+    using SelectedGameProvider = std::function<Tgameinfo *()>;
+    void setSelectedGameProvider(SelectedGameProvider provider) { m_selectedGame = std::move(provider); }
+    Tgameinfo *selectedGame() const { return m_selectedGame ? m_selectedGame() : nullptr; }
+    void notifySelectionChanged() { emit selectedGameChanged(); }
+
+    // A first run: the emulator found in the front-end folder and every default written.
+    void writeFirstRunDefaults();
+
+signals:
+    // Another row (or none) is selected.
+    void selectedGameChanged();
+    // The preferences' values changed (the dialog was confirmed or a live control changed).
+    void preferencesChanged();
+
+private:
+    void loadSettings();
+    void findDataFiles();
+    void takeEmulatorFromSettings();
+    void loadDatabase();
+    void showSaveError(const QString &what, const std::string &reason);
+
+    QWidget *m_messageParent = nullptr;
+    std::unique_ptr<SettingsStore> m_settings;
+    DatabaseList m_database;
+    ArtworkArchives m_artwork;
+    Preferences m_preferences;
+    QString m_frontDir;
+    QString m_emulatorFile;
+    ProcessRunner *m_mame = nullptr;
+    QTimer *m_cycleTimer = nullptr;
+    SelectedGameProvider m_selectedGame;
+    std::vector<std::string> m_historyLines;
+    std::vector<std::string> m_mameinfoLines;
+
+    bool m_settingsFileExisted = false;
+    bool m_settingsUnreadable = false;
+    bool m_catverPresent = false;
+    bool m_nplayersPresent = false;
+    bool m_historyLoaded = false;
+    bool m_mameinfoLoaded = false;
+    bool m_movieLibraryPresent = false;
+    bool m_activationDone = false;
+    bool m_databaseLoaded = false;
+    bool m_fullScreen = false;
+    int m_favoritesCount = 0;
+};
+
+} // namespace kestrune
