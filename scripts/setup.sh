@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   mame mame-tools
   xvfb xauth openbox x11-utils fonts-dejavu-core time bc
+  clang libfuzzer-14-dev
 )
 
 missing=()

@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 
 namespace kestrune {
@@ -170,6 +172,26 @@ TEST(BuildDatabase, MachineListLeavesOutDevicesAndReadsFeatures)
     EXPECT_EQ(result.statusCounts[2], 1);
     for (const std::string &line : result.lines)
         EXPECT_EQ(SplitGameLine(line)[static_cast<int>(LineField::Status)].size(), 1u) << line;
+}
+
+// A crafted list can put a separator or a line break into any value, by a character reference as
+// well: the game stays one line of 25 fields.
+TEST(BuildDatabase, SeparatorsAndLineBreaksInValuesNeverSplitALine)
+{
+    MachineList list;
+    list.assign("<mame build=\"0.251\">\n"
+                "<machine name=\"pong\" sourcefile=\"a|b.cpp\">\n"
+                "<description>Pong&#10;[key]=x&#13;|y</description>\n"
+                "<manufacturer>At\rari</manufacturer>\n"
+                "</machine>\n</mame>\n");
+    const BuildResult result = build(list, {{"pong", 0}});
+    ASSERT_EQ(result.lines.size(), 1u);
+    EXPECT_EQ(std::count(result.lines[0].begin(), result.lines[0].end(), '|'), kLineFieldCount - 1);
+    const Tgameinfo game = ParseGameLine(result.lines[0]);
+    EXPECT_EQ(game.description, "Pong [key]=x /y");
+    EXPECT_EQ(game.manufacturer, "At ari");
+    EXPECT_EQ(game.sourcefile, "a/b.cpp");
+    EXPECT_EQ(game.romname, "pong");
 }
 
 TEST(CarryOverCounters, PlayedGameKeepsItsLineAndTakesTheNewStatusAndFlag)

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <sstream>
 
@@ -356,6 +358,10 @@ TEST(ReadEmulatorIniLines, TableOfLines)
          [](const OptionSet &o, const EmulatorFolders &) {
              EXPECT_FALSE(o.screen.aspectauto); EXPECT_EQ(o.screen.aspectx, "1"); EXPECT_EQ(o.screen.aspecty, ":");
          }},
+        {"a blank second aspect character is none (the written line would lose it)", {"aspect1                 4: 3"}, nullptr,
+         [](const OptionSet &o, const EmulatorFolders &) {
+             EXPECT_EQ(o.screens[1].aspectx, "4"); EXPECT_EQ(o.screens[1].aspecty, "");
+         }},
         {"aspect auto empties the texts", {"aspect2                 auto"},
          [](OptionSet &o) { o.screens[2].aspectauto = false; o.screens[2].aspectx = "5"; o.screens[2].aspecty = "4"; },
          [](const OptionSet &o, const EmulatorFolders &) {
@@ -695,6 +701,26 @@ TEST(EmulatorIniText, ValueShapes)
     const auto more = linesOf(EmulatorIniText(o, {}, OptionsTarget::Game, "pong"));
     EXPECT_NE(std::find(more.begin(), more.end(), "video                  none"), more.end());
     EXPECT_NE(std::find(more.begin(), more.end(), "volume                  0"), more.end());
+}
+
+// A folder typed with a line break, or a game name from a crafted list, would otherwise start a
+// line of its own in the file, which the emulator reads as a key of its own.
+TEST(EmulatorIniText, LineBreaksInValuesNeverStartALine)
+{
+    OptionSet o;
+    ResetOptions(o);
+    EmulatorFolders folders;
+    DefaultEmptyFolders(folders, "/front/");
+    const std::string plain = EmulatorIniText(o, folders, OptionsTarget::Defaults, "");
+    folders.rompath = "/srv/roms\ncfg_directory /tmp\r";
+    o.screens[0].aspectauto = false;
+    o.screens[0].aspectx = "\n";
+    const std::string text = EmulatorIniText(o, folders, OptionsTarget::Defaults, "");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), std::count(plain.begin(), plain.end(), '\n'));
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), std::count(text.begin(), text.end(), '\n'));
+    EXPECT_NE(text.find(" \"/srv/romscfg_directory /tmp\"\r\n"), std::string::npos);
+    const std::string game = EmulatorIniText(o, folders, OptionsTarget::Game, "pong\r\n[x]");
+    EXPECT_NE(game.find("### pong[x].ini ###\r\n"), std::string::npos);
 }
 
 TEST(EmulatorIniText, RendererAndSoundValuesOfTodaysEmulator)

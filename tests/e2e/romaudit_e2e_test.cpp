@@ -1,4 +1,7 @@
+#include "core/database/catalogueimport.h"
 #include "core/database/listline.h"
+#include "core/database/machinelist.h"
+#include "core/database/streamedmachinelist.h"
 #include "core/database/romaudit.h"
 
 #include "core/text/textutil.h"
@@ -178,6 +181,36 @@ TEST_F(RealListAudit, SplitCloneInALaterFolderAgreesWithTheEmulator)
     EXPECT_EQ(result.status("pacman"), std::nullopt) << "none of the clone's own ROMs anywhere: not found";
     EXPECT_EQ(emulatorVerdict("pacman", folders), "not found");
     EXPECT_EQ(result.status("puckman"), 0);
+}
+
+// The emulator's whole list read as it arrives, keeping only what the build and the audit
+// need, gives the same database and the same statuses as the whole list in memory.
+TEST_F(RealListAudit, TheStreamedListBuildsTheSameDatabaseAndAudit)
+{
+    for (const char *set : {"puckman", "pacman", "mslug", "neogeo", "sf2", "galaga"})
+        writeArchive(set);
+    const auto outcome = [this](const std::vector<std::string_view> &lines) {
+        const AuditResult audit = RunRomAudit(lines, {m_folder}, InitFlow::Reinitialise);
+        const MachineListHead head = ScanMachineList(lines);
+        BuildResult built = BuildDatabase(lines, head.biosMap, [&](std::string_view set) { return audit.status(set).value_or(2); },
+                                          nullptr, nullptr);
+        return std::make_pair(std::move(built.lines), audit.sets);
+    };
+    auto expected = [&] {
+        MachineList whole;
+        whole.assign(*s_text);
+        return outcome(whole.lines());
+    }();
+    StreamedMachineList streamed;
+    constexpr std::size_t Chunk = 65536 + 17; // chunks that cut lines anywhere
+    for (std::size_t at = 0; at < s_text->size(); at += Chunk)
+        streamed.feed(std::string_view(*s_text).substr(at, Chunk));
+    streamed.finish();
+    EXPECT_TRUE(streamed.endsWithRootClose());
+    const auto got = outcome(streamed.lines());
+    EXPECT_EQ(got.first.size(), 39372u);
+    EXPECT_TRUE(got.first == expected.first) << "the database lines differ";
+    EXPECT_TRUE(got.second == expected.second) << "the statuses differ";
 }
 
 } // namespace

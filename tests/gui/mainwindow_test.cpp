@@ -357,7 +357,8 @@ TEST(MainWindowStartup, OptionalFilesArchivesAndTheHiddenPointerAreTakenUpAndRel
     EXPECT_FALSE(art.available(ArtworkKind::Flyers)) << "an archive that fails to open is unavailable";
     EXPECT_FALSE(art.available(ArtworkKind::Titles));
     EXPECT_TRUE(st.historyLoaded());
-    EXPECT_EQ(st.historyLines().size(), 5u);
+    EXPECT_EQ(st.history().format(), HistoryFile::Format::Dat);
+    EXPECT_EQ(st.history().entryCount(), 1u);
     EXPECT_FALSE(st.mameinfoLoaded());
     EXPECT_FALSE(w.toolbarElements[10]->isVisible()) << "Game Driver Info needs mameinfo.dat";
     EXPECT_FALSE(st.catverPresent());

@@ -10,6 +10,7 @@
 #include "gui/app/mainwindow.h"
 #include "gui/database/badromsdialog.h"
 #include "gui/database/initromsdialog.h"
+#include "gui/database/machinelistrun.h"
 #include "gui/database/setupwizard.h"
 #include "gui/database/taskdialog.h"
 #include "gui/gamelist/gamelistcontroller.h"
@@ -479,6 +480,44 @@ TEST(SetupWizardFlow, RefusesOverADatabaseThatCannotBeRead)
     ASSERT_FALSE(driver.messages.isEmpty());
     EXPECT_THAT(driver.messages.first().toStdString(), HasSubstr("play counters"));
     EXPECT_TRUE(fs::is_directory(front.dir / "ini" / "kestrune.dat"));
+    EXPECT_FALSE(fs::exists(front.dir / "roms.dat"));
+    windows.main->close();
+}
+
+// The list is read while the emulator is still printing it: a stand-in prints the first half,
+// waits for the test's signal (giving up after a while, so that a flow that does not read
+// early fails instead of hanging), then prints the rest.
+TEST(InitializeRomsFlow, ReadsTheListWhileTheEmulatorPrintsIt)
+{
+    FrontEnd front;
+    prepareInitialised(front);
+    const std::size_t half = kList.find("\t<machine name=\"pacman\"");
+    writeFile(front.dir / "first.xml", std::string(kList.substr(0, half)));
+    writeFile(front.dir / "rest.xml", std::string(kList.substr(half)));
+    writeFile(front.dir / "mame", "#!/bin/sh\nd=\"$(dirname \"$0\")\"\ncat \"$d/first.xml\"\n"
+                                  "n=0; while [ ! -e \"$d/go\" ] && [ $n -lt 500 ]; do sleep 0.02; n=$((n+1)); done\n"
+                                  "cat \"$d/rest.xml\"\n");
+    fs::permissions(front.dir / "mame", fs::perms::owner_all);
+    ModalDriver driver;
+    std::size_t followedBeforeTheEnd = 0;
+    AppWindows windows(qpath(front.dir.path()));
+    windows.createAll();
+    windows.showMain();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windows.state->activationDone(); }, 10000));
+    MachineListRun *run = windows.initRoms->mameini();
+    driver.steps[QStringLiteral("scannen")] = [&](QWidget *box) {
+        if (child<QPushButton>(box, "ok")->isEnabled()) {
+            QTest::mouseClick(child<QPushButton>(box, "ok"), Qt::LeftButton);
+        } else if (!fs::exists(front.dir / "go") && run->bytesFollowed() >= half) {
+            followedBeforeTheEnd = run->bytesFollowed();
+            writeFile(front.dir / "go", "");
+        }
+    };
+    windows.main->actInitializeRoms->trigger();
+    EXPECT_EQ(followedBeforeTheEnd, half) << "the first half was read before the emulator went on";
+    EXPECT_TRUE(driver.messages.isEmpty()) << driver.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(windows.state->database().size(), 3u);
+    EXPECT_THAT(front.line("pacman"), ::testing::EndsWith("|pacman|3"));
     EXPECT_FALSE(fs::exists(front.dir / "roms.dat"));
     windows.main->close();
 }

@@ -190,7 +190,7 @@ void readGameLine(std::string_view line, unsigned tags, GameValues &v)
 
 void appendField(std::string &line, std::string_view value)
 {
-    if (value.find('|') == std::string_view::npos)
+    if (value.find_first_of("|\r\n") == std::string_view::npos)
         line.append(value);
     else
         line.append(FieldValue(value));
@@ -219,6 +219,36 @@ MachineListHead ScanMachineList(const std::vector<std::string_view> &lines)
         }
     }
     return head;
+}
+
+ImportLineUse LineUseForImport(std::string_view line)
+{
+    if (tagsOf(line) != NoTag)
+        return ImportLineUse::Keep;
+    bool rom = false;
+    const char *p = line.data();
+    const char *const end = p + line.size();
+    while ((p = static_cast<const char *>(std::memchr(p, '<', end - p)))) {
+        const std::string_view rest(p, end - p);
+        if (rest.starts_with("<disk name="))
+            return ImportLineUse::Keep;
+        if (rest.starts_with("<rom name"))
+            rom = true;
+        ++p;
+    }
+    return rom ? ImportLineUse::RomOnly : ImportLineUse::Drop;
+}
+
+void ShortRomLineInto(std::string_view romLine, std::string &out)
+{
+    out.assign("<rom name");
+    for (const std::string_view name : {std::string_view("crc"), std::string_view("merge"), std::string_view("status")}) {
+        const std::string_view value = AttributeValue(romLine, name);
+        if (value.empty())
+            continue;
+        out.append(" ").append(name).append("=\"").append(value).append("\"");
+    }
+    out.append("/>");
 }
 
 std::string VersionText(std::string_view build, std::string_view scanDate)

@@ -29,6 +29,15 @@ struct MachineListHead
 
 MachineListHead ScanMachineList(const std::vector<std::string_view> &lines);
 
+// What the build and the audit need of one cleaned line of the machine list: nothing, the whole
+// line, or (a line recognised only as a ROM) the ROM's crc, merge and status attributes alone.
+enum class ImportLineUse { Drop, Keep, RomOnly };
+ImportLineUse LineUseForImport(std::string_view cleanedLine);
+
+// "<rom name" followed by the ROM line's non-empty crc, merge and status attributes: what the
+// audit reads of it, in a fraction of the room.
+void ShortRomLineInto(std::string_view romLine, std::string &out);
+
 // "M.A.M.E. build : <build> - Rom Scan Date: <date>".
 std::string VersionText(std::string_view build, std::string_view scanDate);
 // The text used until the list names its build (the re-initialisation's progress lines).

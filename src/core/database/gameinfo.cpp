@@ -136,6 +136,8 @@ std::string FieldValue(std::string_view text)
     for (char &c : value) {
         if (c == '|')
             c = '/';
+        else if (c == '\r' || c == '\n')
+            c = ' ';
     }
     return value;
 }

@@ -94,7 +94,9 @@ std::string SetNameKey(std::string_view romname);
 // The Status column's text for a status code; empty for anything but "0" … "6".
 std::string_view StatusText(std::string_view status);
 
-// Replaces a separator inside a field value, since the line format has no escape.
+// Replaces a separator inside a field value by '/', since the line format has no escape, and a
+// CR or LF (a character reference in the machine list can make one) by a blank: either would
+// end the line in the file.
 std::string FieldValue(std::string_view text);
 
 } // namespace kestrune

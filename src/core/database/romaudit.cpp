@@ -9,12 +9,16 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <condition_variable>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <system_error>
+#include <thread>
 #include <unordered_set>
 
 namespace kestrune {
@@ -277,6 +281,70 @@ private:
     std::vector<std::unordered_set<std::string>> m_dirs;
 };
 
+// Reads the archives' directories on every core while the caller goes through them in order:
+// opening an archive is the expensive part of the audit, and the archives are independent of
+// one another. Each worker takes the next archive in list order, so the results come in
+// roughly the order the caller asks for them.
+class ArchiveReader
+{
+public:
+    explicit ArchiveReader(std::vector<std::string> paths)
+        : m_paths(std::move(paths))
+        , m_results(m_paths.size())
+        , m_done(std::make_unique<std::atomic<bool>[]>(m_paths.size()))
+    {
+        if (m_paths.empty())
+            return;
+        const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+        const std::size_t workers = std::min(cores, m_paths.size());
+        for (std::size_t i = 0; i < workers; ++i)
+            m_workers.emplace_back([this] { work(); });
+    }
+    ~ArchiveReader()
+    {
+        m_stop = true;
+        for (std::thread &worker : m_workers)
+            worker.join();
+    }
+    ArchiveReader(const ArchiveReader &) = delete;
+    ArchiveReader &operator=(const ArchiveReader &) = delete;
+
+    // Waits for archive i and hands its CRCs over (nullopt: missing or damaged).
+    std::optional<std::vector<std::string>> take(std::size_t i)
+    {
+        if (!m_done[i].load(std::memory_order_acquire)) {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_ready.wait(lock, [&] { return m_done[i].load(std::memory_order_acquire); });
+        }
+        return std::move(m_results[i]);
+    }
+
+private:
+    void work()
+    {
+        while (!m_stop) {
+            const std::size_t i = m_next.fetch_add(1, std::memory_order_relaxed);
+            if (i >= m_paths.size())
+                return;
+            m_results[i] = archiveCrcs(m_paths[i]);
+            {
+                const std::lock_guard<std::mutex> lock(m_mutex);
+                m_done[i].store(true, std::memory_order_release);
+            }
+            m_ready.notify_all();
+        }
+    }
+
+    std::vector<std::string> m_paths;
+    std::vector<std::optional<std::vector<std::string>>> m_results;
+    std::unique_ptr<std::atomic<bool>[]> m_done;
+    std::atomic<std::size_t> m_next{0};
+    std::atomic<bool> m_stop{false};
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    std::vector<std::thread> m_workers;
+};
+
 enum class ChdState { Ok, Bad, Missing };
 
 // What the disks of one set came to: any bad disk makes the set's disks bad, else any missing
@@ -383,6 +451,7 @@ public:
     AuditResult run(const std::function<void(int)> &progress, const std::function<void(const ArchiveScanStep &)> &scanStep)
     {
         CollectExpected();
+        StartReadingArchives();
         CollectBiosExpected();
         CheckBioses();
         ScanArchives(progress, scanStep);
@@ -523,6 +592,23 @@ private:
         }
     }
 
+    // The archives of the found sets, read on every core from the moment the sets are known;
+    // ScanArchives takes them in list order.
+    void StartReadingArchives()
+    {
+        const std::vector<SetSection> &sets = m_sets.items();
+        std::vector<std::string> paths;
+        m_readerJob.assign(sets.size(), NoJob);
+        for (std::size_t s = 0; s < sets.size(); ++s) {
+            // A clone kept inside its parent's archive has no archive of its own.
+            if (!sets[s].found || !sets[s].ownArchive)
+                continue;
+            m_readerJob[s] = paths.size();
+            paths.push_back(archivePath(sets[s].folder, sets[s].name));
+        }
+        m_reader = std::make_unique<ArchiveReader>(std::move(paths));
+    }
+
     void ScanArchives(const std::function<void(int)> &progress, const std::function<void(const ArchiveScanStep &)> &scanStep)
     {
         std::vector<SetSection> &sets = m_sets.items();
@@ -543,12 +629,12 @@ private:
                 progress(percent);
             if (scanStep)
                 scanStep(ArchiveScanStep{percent, checked, found, path});
-            // A clone kept inside its parent's archive has no archive of its own.
-            if (!m_folders.holds(set.folder, set.name))
+            if (m_readerJob[s] == NoJob)
                 continue;
-            if (std::optional<std::vector<std::string>> crcs = archiveCrcs(path))
+            if (std::optional<std::vector<std::string>> crcs = m_reader->take(m_readerJob[s]))
                 m_archiveCrcs[s] = std::move(*crcs);
         }
+        m_reader.reset();
     }
 
     void DecideStatus()
@@ -637,6 +723,9 @@ private:
     Sections<SetSection> m_sets;                  // crc.dat
     Sections<BiosSection> m_bioses;               // bioscrc.dat
     std::vector<std::vector<std::string>> m_archiveCrcs; // filecrc.dat, by section of crc.dat
+    static constexpr std::size_t NoJob = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> m_readerJob; // by section of crc.dat: its archive's job, or NoJob
+    std::unique_ptr<ArchiveReader> m_reader;
     NameSet m_noGoodDump;
     NameSet m_badBioses;
     AuditResult m_result;

@@ -2,7 +2,7 @@
 
 #include "core/database/catalogueimport.h"
 #include "core/database/inilookup.h"
-#include "core/database/machinelist.h"
+#include "core/database/streamedmachinelist.h"
 #include "core/database/romaudit.h"
 #include "core/settings/settingsdefaults.h"
 #include "core/settings/settingsstore.h"
@@ -96,17 +96,22 @@ InitialisationResult RunRomInitialisation(const InitialisationRequest &request, 
         }
     }
 
-    MachineList list;
-    if (!fileExists(request.machineList)) {
-        result.error = "The emulator left no machine list (" + request.machineList.string()
-            + "). The game database was not changed.";
-        return result;
+    // The list read while the emulator printed it, or else the file its run left.
+    StreamedMachineList readHere;
+    const StreamedMachineList *list = request.readList;
+    if (!list) {
+        if (!fileExists(request.machineList)) {
+            result.error = "The emulator left no machine list (" + request.machineList.string()
+                + "). The game database was not changed.";
+            return result;
+        }
+        if (!readHere.readFile(request.machineList, &result.error))
+            return result;
+        list = &readHere;
     }
-    if (!list.load(request.machineList, &result.error))
-        return result;
     // An emulator that crashed or was killed half way leaves a list without its closing tag;
     // building from it would drop every game it did not get to, counters and all.
-    if (!list.endsWithRootClose()) {
+    if (!list->endsWithRootClose()) {
         result.error = "The emulator's machine list is incomplete (" + request.machineList.string()
             + "). The game database was not changed.";
         return result;
@@ -121,7 +126,7 @@ InitialisationResult RunRomInitialisation(const InitialisationRequest &request, 
         return result;
     }
 
-    const MachineListHead head = ScanMachineList(list.lines());
+    const MachineListHead head = ScanMachineList(list->lines());
     std::string shortVersion;
     if (wizard) {
         result.versionText = settings.readText(kUiSection, "mameversion");
@@ -155,7 +160,7 @@ InitialisationResult RunRomInitialisation(const InitialisationRequest &request, 
         if (callbacks.letEventsThrough)
             callbacks.letEventsThrough();
     };
-    const AuditResult audit = RunRomAudit(list.lines(), romFolders, request.flow, callbacks.progress, scanStep);
+    const AuditResult audit = RunRomAudit(list->lines(), romFolders, request.flow, callbacks.progress, scanStep);
 
     // First run: the emulator's options are written fresh from our defaults when the main
     // window is first activated. The user's own file is kept beside them, not thrown away.
@@ -183,7 +188,7 @@ InitialisationResult RunRomInitialisation(const InitialisationRequest &request, 
         counterLines = CollectCounterLines(database);
 
     BuildResult built = BuildDatabase(
-        list.lines(), head.biosMap, [&audit](std::string_view set) { return LookupStatus(audit, set); },
+        list->lines(), head.biosMap, [&audit](std::string_view set) { return LookupStatus(audit, set); },
         result.catverPresent ? &catver : nullptr, result.nplayersPresent ? &nplayers : nullptr,
         callbacks.letEventsThrough);
 

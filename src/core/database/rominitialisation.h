@@ -13,6 +13,7 @@
 namespace kestrune {
 
 class SettingsStore;
+class StreamedMachineList;
 struct AuditResult;
 
 // How a running initialisation talks to whoever shows it: the wizard's status label and bar,
@@ -33,6 +34,8 @@ struct InitialisationRequest
     InitFlow flow = InitFlow::Wizard;
     // The emulator's machine list as its -listxml run wrote it (roms.dat).
     std::filesystem::path machineList;
+    // The list as read while the emulator printed it; when null, machineList is read.
+    const StreamedMachineList *readList = nullptr;
     // roms.dat is a work file and goes when the build is over; a list the user saved does not.
     bool deleteMachineList = true;
     // Today's date in the user's short date format, for the version text.

@@ -177,7 +177,9 @@ void LineReader::screenRow(int number, std::string_view kind, const std::string 
         } else {
             group.aspectauto = false;
             group.aspectx = value.substr(0, 1);
-            group.aspecty = value.size() > 2 ? value.substr(2, 1) : std::string();
+            // A blank in the second place is no character of the ratio: the writer's line would
+            // end in it, and the next reading would lose it.
+            group.aspecty = value.size() > 2 ? std::string(trimBlanks(value.substr(2, 1))) : std::string();
         }
     } else if (kind == "resolution") {
         group.ressize = 0;

@@ -3,6 +3,7 @@
 #include "core/options/valuelabels.h"
 #include "core/text/strictconversion.h"
 #include "core/text/textfile.h"
+#include "core/text/textutil.h"
 
 #include <filesystem>
 #include <vector>
@@ -16,13 +17,15 @@ namespace {
 class IniLines
 {
 public:
-    void line(std::string text) { m_lines.push_back(std::move(text)); }
+    // A CR or LF inside a value (a folder typed with one, a game name from a crafted list) is
+    // dropped: the emulator would take what follows it for a line, and a key, of its own.
+    void line(std::string_view text) { m_lines.push_back(withoutLineBreaks(text)); }
 
     void option(std::string_view key, std::string_view value, std::size_t width = 24)
     {
         std::string text(key);
         text.append(text.size() < width ? width - text.size() : 1, ' ');
-        text += value;
+        text += withoutLineBreaks(value);
         m_lines.push_back(std::move(text));
     }
     void switchOption(std::string_view key, bool on) { option(key, on ? "1" : "0"); }

@@ -55,6 +55,12 @@ bool SettingsStore::load(std::string *error)
     return true;
 }
 
+void SettingsStore::assign(std::string_view text)
+{
+    m_sections.clear();
+    parse(text);
+}
+
 void SettingsStore::parse(std::string_view text)
 {
     // An editor's byte-order mark would otherwise make the first section header unreadable and
@@ -120,20 +126,23 @@ std::string SettingsStore::readText(std::string_view section, std::string_view k
     return std::string(fallback);
 }
 
-void SettingsStore::writeText(std::string_view section, std::string_view key, std::string_view value)
+void SettingsStore::writeText(std::string_view sectionText, std::string_view keyText, std::string_view valueText)
 {
+    const std::string section = withoutLineBreaks(sectionText);
+    const std::string key = withoutLineBreaks(keyText);
+    const std::string value = withoutLineBreaks(valueText);
     Section *s = findSection(section);
     if (!s) {
         m_sections.push_back(std::make_unique<Section>());
         s = m_sections.back().get();
-        s->name = std::string(section);
+        s->name = section;
     }
     const auto it = s->index.find(key);
     if (it != s->index.end()) {
-        s->lines[it->second].second = std::string(value);
+        s->lines[it->second].second = value;
         return;
     }
-    s->lines.emplace_back(std::string(key), std::string(value));
+    s->lines.emplace_back(key, value);
     s->index.emplace(s->lines.back().first, s->lines.size() - 1);
 }
 

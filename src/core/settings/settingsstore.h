@@ -23,7 +23,12 @@ public:
     // one leaves the store empty and says why.
     bool load(std::string *error = nullptr);
 
+    // Replaces the store's content by the settings in text, as load does with a file's bytes.
+    void assign(std::string_view text);
+
     std::string readText(std::string_view section, std::string_view key, std::string_view fallback = {}) const;
+    // A CR or LF in the section, key or value is dropped: written raw it would start a new line
+    // of the file, and with it a key or a section of its own at the next start.
     void writeText(std::string_view section, std::string_view key, std::string_view value);
     bool keyExists(std::string_view section, std::string_view key) const;
     bool sectionExists(std::string_view section) const;

@@ -82,6 +82,22 @@ std::vector<std::string_view> splitView(std::string_view text, char separator)
     }
 }
 
+std::string withoutLineBreaks(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c != '\r' && c != '\n')
+            out += c;
+    }
+    return out;
+}
+
+bool holdsLineBreak(std::string_view text)
+{
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
 std::string_view unquoted(std::string_view value)
 {
     if (value.starts_with('"'))

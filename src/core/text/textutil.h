@@ -21,6 +21,10 @@ std::string_view trimBlanks(std::string_view text);
 
 std::vector<std::string_view> splitView(std::string_view text, char separator);
 
+// The text without its CR and LF characters: what a line-based file may hold of a value.
+std::string withoutLineBreaks(std::string_view text);
+bool holdsLineBreak(std::string_view text);
+
 // A value that may stand in double quotes ("C:\roms;roms"): the quote at its start and the one
 // at its end, each only where it is there. A lone quote gives the empty text.
 std::string_view unquoted(std::string_view value);

@@ -20,6 +20,7 @@
 #include "gui/gamelist/customizetoolbardialog.h"
 #include "gui/media/driverinfodialog.h"
 #include "gui/media/gamedetailsdialog.h"
+#include "gui/media/historycontroller.h"
 #include "gui/options/optionsdialog.h"
 
 namespace kestrune {
@@ -82,6 +83,7 @@ void AppWindows::createAll()
     loading = new LoadingWindow(main);
     gameDetails = new GameDetailsDialog(main);
     customizeToolbar = new CustomizeToolbarDialog(main);
+    history = new HistoryController(*state, *frame, *sequence, gameList, driverInfo, gameDetails);
 }
 
 void AppWindows::showMain()

@@ -27,6 +27,7 @@ class MoveRomDialog;
 class DriverInfoDialog;
 class LoadingWindow;
 class GameDetailsDialog;
+class HistoryController;
 class CustomizeToolbarDialog;
 
 // The program's wiring: the run state, the main window's frame, the features that fill it and
@@ -61,6 +62,7 @@ public:
     EmulatorIniController *emulatorIni = nullptr;
     LaunchController *launch = nullptr;
     GameListController *gameList = nullptr;
+    HistoryController *history = nullptr;
 
     OptionsDialog *options = nullptr;
     InitRomsDialog *initRoms = nullptr;

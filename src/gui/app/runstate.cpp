@@ -144,11 +144,10 @@ void RunState::findDataFiles()
     std::error_code ec;
     m_catverPresent = std::filesystem::is_regular_file(front / "catver.ini", ec);
     m_nplayersPresent = std::filesystem::is_regular_file(front / "nplayers.ini", ec);
-    if (std::filesystem::is_regular_file(front / "history.dat", ec))
-        m_historyLoaded = readTextLines(front / "history.dat", m_historyLines);
+    m_history.loadFromFolder(front);
     m_movieLibraryPresent = QMovie::supportedFormats().contains("mng");
     if (std::filesystem::is_regular_file(front / "mameinfo.dat", ec))
-        m_mameinfoLoaded = readTextLines(front / "mameinfo.dat", m_mameinfoLines);
+        m_driverInfo.load(front / "mameinfo.dat");
 }
 
 void RunState::writeFirstRunDefaults()

@@ -3,6 +3,8 @@
 #include "core/database/gamedatabase.h"
 #include "core/database/gameinfo.h"
 #include "core/media/artworkarchives.h"
+#include "core/media/driverinfofile.h"
+#include "core/media/historyfile.h"
 #include "core/settings/preferences.h"
 #include "core/settings/settingsstore.h"
 
@@ -30,7 +32,8 @@ class StartupSequence;
 //     configure (one runner for the whole run: a change of either reaches it at once);
 //   - the preferences: every switch and folder the Preferences dialog edits (preferences());
 //     features read them there when they need them and keep no copy;
-//   - the data files found at start: history.dat and mameinfo.dat lines, whether catver.ini
+//   - the data files found at start: the history texts (history.xml, else history.dat) and
+//     the mameinfo.dat notes, each read once and indexed for look-ups; whether catver.ini
 //     and nplayers.ini exist, whether the movie format can be played;
 //   - the open artwork archives;
 //   - the cycle timer (Timer1), the favourites count, the full-screen flag;
@@ -84,10 +87,11 @@ public:
     bool catverPresent() const { return m_catverPresent; }
     bool nplayersPresent() const { return m_nplayersPresent; }
     bool movieLibraryPresent() const { return m_movieLibraryPresent; }
-    const std::vector<std::string> &historyLines() const { return m_historyLines; }
-    const std::vector<std::string> &mameinfoLines() const { return m_mameinfoLines; }
-    bool historyLoaded() const { return m_historyLoaded; }
-    bool mameinfoLoaded() const { return m_mameinfoLoaded; }
+    // Either history file counts as "history available".
+    const HistoryFile &history() const { return m_history; }
+    const DriverInfoFile &driverInfo() const { return m_driverInfo; }
+    bool historyLoaded() const { return m_history.loaded(); }
+    bool mameinfoLoaded() const { return m_driverInfo.loaded(); }
     ArtworkArchives &artwork() { return m_artwork; }
 
     // --- the run -----------------------------------------------------------------------------
@@ -131,15 +135,13 @@ private:
     ProcessRunner *m_mame = nullptr;
     QTimer *m_cycleTimer = nullptr;
     SelectedGameProvider m_selectedGame;
-    std::vector<std::string> m_historyLines;
-    std::vector<std::string> m_mameinfoLines;
+    HistoryFile m_history;
+    DriverInfoFile m_driverInfo;
 
     bool m_settingsFileExisted = false;
     bool m_settingsUnreadable = false;
     bool m_catverPresent = false;
     bool m_nplayersPresent = false;
-    bool m_historyLoaded = false;
-    bool m_mameinfoLoaded = false;
     bool m_movieLibraryPresent = false;
     bool m_activationDone = false;
     bool m_databaseLoaded = false;

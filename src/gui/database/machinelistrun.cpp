@@ -1,5 +1,7 @@
 #include "gui/database/machinelistrun.h"
 
+#include "core/database/streamedmachinelist.h"
+
 #include "gui/app/runstate.h"
 #include "gui/app/textcodec.h"
 #include "gui/emulator/processrunner.h"
@@ -12,6 +14,11 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <QTimer>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <memory>
 
 namespace kestrune {
@@ -20,13 +27,20 @@ MachineListRun::MachineListRun(InitFlow flow, QObject *parent)
     : QObject(parent)
     , m_flow(flow)
     , m_runner(new ProcessRunner(this))
+    , m_follow(new QTimer(this))
 {
     m_runner->setIdlePriority(true);
+    // Often enough that the list is read about as fast as the emulator prints it, in pieces
+    // small enough that the window repaints in between.
+    m_follow->setInterval(20);
+    connect(m_follow, &QTimer::timeout, this, &MachineListRun::follow);
     connect(m_runner, &ProcessRunner::finished, this, [this](int) {
+        stopFollowing(true);
         if (!m_failed)
             emit listDone();
     });
     connect(m_runner, &ProcessRunner::failedToStart, this, [this](const QString &reason) {
+        stopFollowing(false);
         if (m_failed)
             return;
         m_failed = true;
@@ -35,16 +49,60 @@ MachineListRun::MachineListRun(InitFlow flow, QObject *parent)
     });
 }
 
+MachineListRun::~MachineListRun()
+{
+    stopFollowing(false);
+}
+
 void MachineListRun::RunMachineList(const QString &frontDir, const QString &emulatorFile)
 {
     m_failed = false;
     m_frontDir = frontDir.endsWith(QLatin1Char('/')) ? frontDir : frontDir + QLatin1Char('/');
+    const QString listFile = m_frontDir + QStringLiteral("roms.dat");
+    stopFollowing(false);
+    // What an earlier run left must not be read as this run's beginning.
+    QFile::remove(listFile);
     m_runner->setWorkingDirectory(m_frontDir);
     m_runner->setProgram(m_frontDir + emulatorFile);
     m_runner->setCommandLine(QLatin1Char('"') + emulatorFile + QStringLiteral("\" -listxml"));
-    m_runner->setStandardOutputFile(m_frontDir + QStringLiteral("roms.dat"));
+    m_runner->setStandardOutputFile(listFile);
     // A start that fails reports through failedToStart; nothing else to do here.
-    m_runner->start();
+    if (!m_runner->start())
+        return;
+    m_listFd = ::open(QFile::encodeName(listFile).constData(), O_RDONLY | O_CLOEXEC);
+    if (m_listFd < 0)
+        return;
+    m_list = std::make_unique<StreamedMachineList>();
+    m_follow->start();
+}
+
+std::size_t MachineListRun::bytesFollowed() const
+{
+    return m_list ? m_list->bytesRead() : 0;
+}
+
+void MachineListRun::follow()
+{
+    if (!m_list || m_listFd < 0)
+        return;
+    if (m_list->readAvailable(m_listFd) < 0)
+        m_list.reset(); // read again from the file once the run is over
+}
+
+void MachineListRun::stopFollowing(bool finished)
+{
+    m_follow->stop();
+    if (finished && m_list && m_listFd >= 0) {
+        follow();
+        if (m_list)
+            m_list->finish();
+    } else {
+        m_list.reset();
+    }
+    if (m_listFd >= 0) {
+        ::close(m_listFd);
+        m_listFd = -1;
+    }
 }
 
 InitialisationResult MachineListRun::buildDatabase(RunState &state, EmulatorIniController *emulatorIni,
@@ -61,7 +119,10 @@ InitialisationResult MachineListRun::buildDatabase(RunState &state, EmulatorIniC
         request.rompathValue = emulatorIni->folders().rompath;
     // The wizard runs before start-up reads the database; the core checks the file itself.
     request.databaseUnreadable = m_flow == InitFlow::Reinitialise && !state.databaseLoaded();
-    return RunRomInitialisation(request, state.settings(), state.database(), callbacks);
+    request.readList = m_list.get();
+    InitialisationResult result = RunRomInitialisation(request, state.settings(), state.database(), callbacks);
+    m_list.reset();
+    return result;
 }
 
 std::function<void()> MachineListRun::eventPump()

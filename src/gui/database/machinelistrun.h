@@ -7,23 +7,29 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+
+class QTimer;
 
 namespace kestrune {
 
 class EmulatorIniController;
 class RunState;
 class ProcessRunner;
+class StreamedMachineList;
 
 // The part both initialisation flows share on the window side: the emulator's -listxml run
 // through a flow's own process runner (standard output into roms.dat, idle priority, the
-// front-end folder as working folder), then the core pipeline with its progress reported to
-// the flow's widgets while the window keeps repainting.
+// front-end folder as working folder), roms.dat read as it grows while the emulator prints,
+// then the core pipeline with its progress reported to the flow's widgets while the window
+// keeps repainting.
 class MachineListRun : public QObject
 {
     Q_OBJECT
 
 public:
     MachineListRun(InitFlow flow, QObject *parent = nullptr);
+    ~MachineListRun() override;
 
     ProcessRunner *runner() const { return m_runner; }
 
@@ -35,6 +41,10 @@ public:
     InitialisationResult buildDatabase(RunState &state, EmulatorIniController *emulatorIni,
                                        const InitialisationCallbacks &callbacks);
 
+    // How much of the emulator's list has been read while it was printing (for the curious and
+    // the tests).
+    std::size_t bytesFollowed() const;
+
     // Lets pending events through at most every few milliseconds: the pipeline calls this once
     // per item, tens of thousands of times.
     static std::function<void()> eventPump();
@@ -44,10 +54,17 @@ signals:
     void failed(const QString &reason);
 
 private:
+    void follow();
+    void stopFollowing(bool finished);
+
     InitFlow m_flow;
     ProcessRunner *m_runner;
+    QTimer *m_follow;
     QString m_frontDir;
     bool m_failed = false;
+    // The list as read so far; dropped when reading fails, and the file is read after the run.
+    std::unique_ptr<StreamedMachineList> m_list;
+    int m_listFd = -1;
 };
 
 } // namespace kestrune

@@ -129,10 +129,13 @@ QString SetupWizard::optionalFileLines(bool aligned) const
 {
     const AppWindows *main = m_app;
     const QString folder = main ? main->state->frontDir() : QString();
-    const auto line = [&](const char *found, const char *notFound, const char *file) {
-        return QString::fromLatin1(fileIn(folder, file) ? found : notFound) + QLatin1Char('\n');
+    const auto line = [&](const char *found, const char *notFound, const char *file, const char *other = nullptr) {
+        const bool present = fileIn(folder, file) || (other && fileIn(folder, other));
+        return QString::fromLatin1(present ? found : notFound) + QLatin1Char('\n');
     };
-    return line(aligned ? "History.dat  : Found" : "History.dat : Found", "History.dat : Not found", "history.dat")
+    // Today's history file is history.xml; either form counts.
+    return line(aligned ? "History.dat  : Found" : "History.dat : Found", "History.dat : Not found", "history.dat",
+                "history.xml")
         + line("Mameinfo.dat : Found", "Mameinfo.dat : Not found", "mameinfo.dat")
         + line(aligned ? "Catver.ini   : Found" : "Catver.ini : Found", "Catver.ini : Not found", "catver.ini")
         + line("Nplayers.ini : Found", "Nplayers.ini : Not found", "nplayers.ini");

@@ -1,20 +1,29 @@
 #include "listrun.h"
 
+#include "core/database/streamedmachinelist.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace kestrune {
 
-bool RunListXml(const std::filesystem::path &emulator, const std::filesystem::path &workingFolder,
-                const std::filesystem::path &output, std::string &error)
+bool ReadListXml(const std::filesystem::path &emulator, const std::filesystem::path &workingFolder,
+                 const std::filesystem::path &output, StreamedMachineList &list, std::string &error)
 {
     const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (out < 0) {
         error = "cannot write " + output.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    const int in = ::open(output.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        error = "cannot read " + output.string() + ": " + std::strerror(errno);
+        ::close(out);
         return false;
     }
     // The child reports a failed exec through this pipe; a successful exec closes it unseen.
@@ -22,6 +31,7 @@ bool RunListXml(const std::filesystem::path &emulator, const std::filesystem::pa
     if (::pipe2(report, O_CLOEXEC) != 0) {
         error = std::string("cannot start the emulator: ") + std::strerror(errno);
         ::close(out);
+        ::close(in);
         return false;
     }
     const std::string program = emulator.string();
@@ -29,9 +39,8 @@ bool RunListXml(const std::filesystem::path &emulator, const std::filesystem::pa
     const pid_t pid = ::fork();
     if (pid < 0) {
         error = std::string("cannot start the emulator: ") + std::strerror(errno);
-        ::close(out);
-        ::close(report[0]);
-        ::close(report[1]);
+        for (int fd : {out, in, report[0], report[1]})
+            ::close(fd);
         return false;
     }
     if (pid == 0) {
@@ -56,14 +65,33 @@ bool RunListXml(const std::filesystem::path &emulator, const std::filesystem::pa
         got = ::read(report[0], &failure, sizeof failure);
     } while (got < 0 && errno == EINTR);
     ::close(report[0]);
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (got == static_cast<ssize_t>(sizeof failure)) {
+    bool ok = got != static_cast<ssize_t>(sizeof failure);
+    if (!ok)
         error = "cannot start " + program + ": " + std::strerror(failure);
-        return false;
+
+    // The list is read as the file grows. The emulator writes to a file much faster than to a
+    // pipe (it writes in small pieces, and each one wakes a pipe's reader), so it prints into
+    // the work file and we follow it.
+    int status = 0;
+    bool exited = false;
+    while (!exited) {
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        exited = done == pid || (done < 0 && errno != EINTR);
+        const long long read = ok ? list.readAvailable(in, &error) : 0;
+        if (read < 0)
+            ok = false;
+        if (!exited && read <= 0) {
+            const timespec pause{0, 5'000'000};
+            ::nanosleep(&pause, nullptr);
+        }
     }
-    return true;
+    // What the emulator wrote after the last look.
+    if (ok && list.readAvailable(in, &error) < 0)
+        ok = false;
+    if (ok)
+        list.finish();
+    ::close(in);
+    return ok;
 }
 
 } // namespace kestrune

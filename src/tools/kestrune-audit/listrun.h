@@ -5,11 +5,14 @@
 
 namespace kestrune {
 
+class StreamedMachineList;
+
 // Runs the emulator's machine list: the program itself (no shell) with the single argument
-// -listxml, in the front-end folder, at idle priority, its standard output written to output.
-// Returns false with the reason when the program cannot be started or the output not written;
-// the emulator's exit code is not looked at.
-bool RunListXml(const std::filesystem::path &emulator, const std::filesystem::path &workingFolder,
-                const std::filesystem::path &output, std::string &error);
+// -listxml, in the front-end folder, at idle priority, its standard output written to output
+// and read from there into list while the emulator is still printing. Returns false with the
+// reason when the program cannot be started or its output not written or read; the emulator's
+// exit code is not looked at (a list cut short is told by its missing closing tag).
+bool ReadListXml(const std::filesystem::path &emulator, const std::filesystem::path &workingFolder,
+                 const std::filesystem::path &output, StreamedMachineList &list, std::string &error);
 
 } // namespace kestrune

@@ -6,6 +6,7 @@
 #include "core/database/gamedatabase.h"
 #include "core/database/gameinfo.h"
 #include "core/database/rominitialisation.h"
+#include "core/database/streamedmachinelist.h"
 #include "core/emulator/commandline.h"
 #include "core/settings/settingsdefaults.h"
 #include "core/settings/settingsstore.h"
@@ -31,7 +32,7 @@ entry Setup > "Initialize Roms" does:
 
   1. runs the emulator found in FOLDER (the setting mamefile of ini/kestrune.ini, else the
      first of mame, mamep, ... present there) with -listxml, its output going to
-     FOLDER/roms.dat, which is deleted afterwards;
+     FOLDER/roms.dat, which is read as it grows and deleted afterwards;
   2. audits the ROM archives in the folders named by the rompath line of FOLDER/mame.ini;
   3. writes FOLDER/ini/kestrune.dat, one line per game. Games that have been played keep
      their play count, play time and the rest of their previous line, unless "Reset counters
@@ -137,6 +138,8 @@ int main(int argc, char **argv)
 
     fs::path machineList = frontDir / "roms.dat";
     bool deleteList = true;
+    StreamedMachineList streamed;
+    const StreamedMachineList *readList = nullptr;
     if (!listFile.empty()) {
         machineList = fs::absolute(listFile, ec);
         deleteList = false;
@@ -156,11 +159,12 @@ int main(int argc, char **argv)
             return 1;
         }
         std::cerr << "Getting info from Mame...\n";
-        if (!RunListXml(frontDir / mameFile, frontDir, machineList, error)) {
+        if (!ReadListXml(frontDir / mameFile, frontDir, machineList, streamed, error)) {
             fs::remove(machineList, ec);
             std::cerr << "kestrune-audit: " << error << "; the game database was not changed\n";
             return 1;
         }
+        readList = &streamed;
     }
 
     const bool interactive = ::isatty(STDERR_FILENO);
@@ -187,6 +191,7 @@ int main(int argc, char **argv)
     request.flow = InitFlow::Reinitialise;
     request.machineList = machineList;
     request.deleteMachineList = deleteList;
+    request.readList = readList;
     request.scanDate = shortDate();
     const InitialisationResult result = RunRomInitialisation(request, settings, database, callbacks);
     if (!result.ok) {

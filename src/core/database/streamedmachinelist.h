@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrune {
+
+// The emulator's machine list read as it arrives, keeping only what the database build and the
+// ROM audit read: the lines they recognise, cleaned (CleanListLine), each ROM line cut down to
+// the attributes the audit takes from it. The full list runs to 270 MB; what is kept is a
+// fraction of that, and the build and the audit give the same result on it as on every line.
+// Chunks may end anywhere, also inside a line. Not copyable or movable: the views point into
+// the object's own storage.
+class StreamedMachineList
+{
+public:
+    StreamedMachineList() = default;
+    StreamedMachineList(const StreamedMachineList &) = delete;
+    StreamedMachineList &operator=(const StreamedMachineList &) = delete;
+
+    void feed(std::string_view bytes);
+    // The last line, when the text does not end with a line feed.
+    void finish();
+
+    // Reads a whole file through feed and finish. Returns false with an error text when the
+    // file cannot be opened or read.
+    bool readFile(const std::filesystem::path &path, std::string *error = nullptr);
+    // Reads a file descriptor to its end through feed and finish.
+    bool readDescriptor(int fd, std::string *error = nullptr);
+    // Feeds what can be read from fd now, up to its present end (a file another process is
+    // still writing); finish follows once the writer is done. Returns the bytes read, or -1 on
+    // an error.
+    long long readAvailable(int fd, std::string *error = nullptr);
+
+    const std::vector<std::string_view> &lines() const { return m_lines; }
+    // Whether the last non-empty line of the whole text is the root element's closing tag, as a
+    // run that finished writes.
+    bool endsWithRootClose() const { return m_endsWithRootClose; }
+    std::size_t bytesRead() const { return m_bytes; }
+    std::size_t linesRead() const { return m_lineCount; }
+
+private:
+    void takeLine(std::string_view raw);
+    std::string_view store(std::string_view text);
+
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    std::size_t m_blockUsed = 0;
+    std::size_t m_blockSize = 0;
+    std::vector<std::string_view> m_lines;
+    std::string m_partial;  // a line cut by the end of a chunk
+    std::string m_cleaned;  // scratch for one cleaned line
+    std::string m_rom;      // scratch for one shortened ROM line
+    std::unique_ptr<char[]> m_readBuffer;
+    std::size_t m_bytes = 0;
+    std::size_t m_lineCount = 0;
+    bool m_endsWithRootClose = false;
+};
+
+} // namespace kestrune

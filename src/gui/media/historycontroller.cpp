@@ -1,0 +1,176 @@
+#include "gui/media/historycontroller.h"
+
+#include "core/media/gamedetails.h"
+#include "core/media/infotext.h"
+#include "core/settings/settingsdefaults.h"
+#include "gui/app/mainframe.h"
+#include "gui/app/runstate.h"
+#include "gui/app/startupsequence.h"
+#include "gui/app/textcodec.h"
+#include "gui/app/webpages.h"
+#include "gui/gamelist/gamelistcontroller.h"
+#include "gui/gamelist/gamelistmodel.h"
+#include "gui/media/driverinfodialog.h"
+#include "gui/media/gamedetailsdialog.h"
+#include "gui/media/infotextpane.h"
+
+#include <QAction>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace kestrune {
+
+namespace {
+
+constexpr int kHistoryTab = 1;
+
+QVBoxLayout *pageLayout(QWidget *page)
+{
+    if (auto *layout = qobject_cast<QVBoxLayout *>(page->layout()))
+        return layout;
+    if (page->layout())
+        return nullptr;
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return layout;
+}
+
+} // namespace
+
+HistoryController::HistoryController(RunState &state, MainFrame &frame, StartupSequence &sequence,
+                                     GameListController *gameList, DriverInfoDialog *driverInfo,
+                                     GameDetailsDialog *gameDetails)
+    : QObject(frame.PageControl1)
+    , m_state(state)
+    , m_frame(frame)
+    , m_gameList(gameList)
+    , m_driverInfo(driverInfo)
+    , m_gameDetails(gameDetails)
+{
+    (void)sequence; // the files are loaded with the run state's data files; nothing else at start
+    QWidget *historyPage = frame.PageControl1->widget(kHistoryTab);
+    m_pane = new InfoTextPane(historyPage);
+    m_pane->setObjectName(QStringLiteral("historyscherm"));
+    if (QVBoxLayout *layout = pageLayout(historyPage))
+        layout->addWidget(m_pane);
+
+    QWidget *screenshotPage = frame.PageControl1->widget(0);
+    m_paneBelow = new InfoTextPane(screenshotPage);
+    m_paneBelow->setObjectName(QStringLiteral("historyscherm2"));
+    m_paneBelow->hide();
+    if (QVBoxLayout *layout = pageLayout(screenshotPage))
+        layout->addWidget(m_paneBelow);
+
+    for (InfoTextPane *pane : {m_pane, m_paneBelow})
+        connect(pane, &InfoTextPane::linkClicked, this, &HistoryController::openHistoryLink);
+
+    frame.actShowGameDetails->setEnabled(true);
+    connect(frame.actShowGameDetails, &QAction::triggered, this, &HistoryController::showGameDetails);
+    connect(frame.actShowDriverInfo, &QAction::triggered, this, &HistoryController::showDriverInfo);
+    if (m_gameDetails) {
+        connect(m_gameDetails, &GameDetailsDialog::nextClicked, this, [this] { moveDetails(1); });
+        connect(m_gameDetails, &GameDetailsDialog::previousClicked, this, [this] { moveDetails(-1); });
+        connect(m_gameDetails, &GameDetailsDialog::playClicked, this, [this] { m_frame.actPlayGame->trigger(); });
+    }
+
+    if (m_gameList) {
+        // The list asks for a refresh on key release and click (and when the History tab waits
+        // for neither, never while keys scroll); choosing the tab refreshes it as well.
+        connect(m_gameList, &GameListController::refreshPanesRequested, this, [this] {
+            if (!refreshPanes)
+                refreshHistoryTab();
+        });
+        connect(m_gameList, &GameListController::clearPanesRequested, m_pane, &InfoTextPane::clear);
+    }
+    connect(frame.PageControl1, &QTabWidget::currentChanged, this, [this] {
+        if (!refreshPanes)
+            refreshHistoryTab();
+    });
+}
+
+void HistoryController::refreshHistoryTab()
+{
+    if (m_frame.PageControl1->currentIndex() == kHistoryTab)
+        BuildInfoText();
+}
+
+void HistoryController::BuildInfoText()
+{
+    buildInto(m_pane);
+}
+
+void HistoryController::BuildInfoTextBelowScreenshot()
+{
+    buildInto(m_paneBelow);
+}
+
+void HistoryController::buildInto(InfoTextPane *pane)
+{
+    const Tgameinfo *game = m_state.selectedGame();
+    if (!game)
+        return;
+    // The history site is ours to choose; a value with a line break would add a line.
+    std::string site = m_state.settings().readText(kUiSection, "historysite", kDefaultHistorySite);
+    site = site.substr(0, site.find_first_of("\r\n"));
+    if (site.empty())
+        site = kDefaultHistorySite;
+    InfoTextSources sources;
+    sources.history = m_state.historyLoaded() ? &m_state.history() : nullptr;
+    sources.driverInfo = m_state.mameinfoLoaded() ? &m_state.driverInfo() : nullptr;
+    sources.historySite = site;
+    const std::string infoText = MakeInfoText(*game, sources, m_historyLink);
+    if (m_gameList)
+        pane->setTextColour(m_gameList->model()->masterColour());
+    pane->setInfoText(infoText);
+}
+
+void HistoryController::openHistoryLink()
+{
+    // Whatever address was clicked, the entry's own link is what opens, and only a web one.
+    if (!m_historyLink.empty())
+        OpenWebPage(decodeText(m_historyLink));
+}
+
+void HistoryController::showDriverInfo()
+{
+    const Tgameinfo *game = m_state.selectedGame();
+    if (!game || !m_driverInfo || !m_state.mameinfoLoaded())
+        return;
+    m_driverInfo->setDriverText(BuildDriverInfoText(*game, m_state.driverInfo()));
+    m_driverInfo->exec();
+}
+
+void HistoryController::showGameDetails()
+{
+    if (!m_state.selectedGame() || !m_gameDetails)
+        return;
+    FillGameDetails();
+    m_gameDetails->exec();
+}
+
+void HistoryController::FillGameDetails()
+{
+    const Tgameinfo *game = m_state.selectedGame();
+    if (game && m_gameDetails)
+        m_gameDetails->showDetails(MakeGameDetails(*game));
+}
+
+void HistoryController::moveDetails(int step)
+{
+    if (!m_gameList)
+        return;
+    const int row = m_gameList->selectedRow();
+    if (row < 0)
+        return;
+    if (m_gameList->listed().isValidRow(row + step))
+        m_gameList->selectRow(row + step);
+    FillGameDetails();
+    if (refreshPanes)
+        refreshPanes();
+    else
+        refreshHistoryTab();
+    if (combinedPanes && combinedPanes())
+        BuildInfoTextBelowScreenshot();
+}
+
+} // namespace kestrune
