@@ -1,6 +1,7 @@
 #include "core/gamelist/filterentry.h"
 #include "core/gamelist/gamelinecursor.h"
 #include "core/gamelist/listedgames.h"
+#include "core/gamelist/listmode.h"
 #include "core/gamelist/searchfield.h"
 #include "core/settings/settingsstore.h"
 
@@ -215,6 +216,27 @@ TEST(ListedGames, BoardEntriesMatchOldAndTodaysNames)
         ListedGames listed;
         listed.rebuild(lines, state, store);
         EXPECT_EQ(listedRoms(listed), c.expected) << FilterEntryAt(c.entry)->caption;
+    }
+}
+
+// The favourites switch wins: with it on the list shows favourites only, whatever the other.
+TEST(ListMode, TheModeOfTheSwitchesIsTheModeThatSetsThem)
+{
+    const struct
+    {
+        bool includeUnavailable, favouritesOnly;
+        ListMode mode;
+    } cases[] = {
+        {true, false, ListMode::All},
+        {false, false, ListMode::Available},
+        {true, true, ListMode::Favourites},
+        {false, true, ListMode::Favourites},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ListModeOfSwitches(c.includeUnavailable, c.favouritesOnly), c.mode) << c.includeUnavailable << c.favouritesOnly;
+    for (const ListMode mode : {ListMode::All, ListMode::Available, ListMode::Favourites}) {
+        const ListModeInfo &info = ListModeInfoFor(mode);
+        EXPECT_EQ(ListModeOfSwitches(info.includeUnavailable, info.favouritesOnly), mode);
     }
 }
 

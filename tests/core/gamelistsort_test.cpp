@@ -79,10 +79,45 @@ TEST(GameSorter, DirectionsFlipPerColumnAndGameNameStartsAsSorted)
     EXPECT_EQ(romOrder(lines), (Roms{"d", "b", "a", "c"}));
     EXPECT_EQ(sorter.lastSortedColumn(), name);
 
-    sorter.columnClick(lines, played, true); // "10" < "2" < "9"
-    EXPECT_EQ(romOrder(lines), (Roms{"d", "a", "c", "b"}));
-    sorter.columnClick(lines, playtime, true); // "100:…" before "20:…"
-    EXPECT_EQ(romOrder(lines), (Roms{"d", "c", "a", "b"}));
+    sorter.columnClick(lines, played, true); // 0 < 2 < 9 < 10
+    EXPECT_EQ(romOrder(lines), (Roms{"d", "c", "b", "a"}));
+    sorter.columnClick(lines, playtime, true); // 100 hours after 20 hours
+    EXPECT_EQ(romOrder(lines), (Roms{"d", "c", "b", "a"}));
+    sorter.columnClick(lines, playtime, true);
+    EXPECT_EQ(romOrder(lines), (Roms{"a", "b", "c", "d"}));
+}
+
+// Played and Play Time sort by value; what does not read as a number goes first, by text.
+TEST(GameSorter, PlayCountsAndPlayTimesSortByValue)
+{
+    const struct
+    {
+        GameColumn column;
+        std::vector<std::pair<std::string, std::string>> values; // rom, value
+        Roms ascending;
+    } cases[] = {
+        {GameColumn::Played, {{"p10", "10"}, {"p9", "9"}, {"p100", "100"}, {"p0", "0"}, {"pe", ""}, {"px", "x"}},
+         {"pe", "px", "p0", "p9", "p10", "p100"}},
+        {GameColumn::PlayTime,
+         {{"t100h", "100:00:00"}, {"t20h", "20:00:00"}, {"t90s", "00:01:30"}, {"t59m", "00:59:59"},
+          {"t1h", "01:00:00"}, {"tbad", "1-2-3"}, {"tnone", ""}},
+         {"tnone", "tbad", "t90s", "t59m", "t1h", "t20h", "t100h"}},
+        // Other columns keep the text order, numbers and all.
+        {GameColumn::Year, {{"y10", "10"}, {"y9", "9"}, {"y1980", "1980"}}, {"y10", "y1980", "y9"}},
+    };
+    for (const auto &c : cases) {
+        DatabaseList lines;
+        for (const auto &[rom, value] : c.values) {
+            const bool time = c.column == GameColumn::PlayTime;
+            const bool year = c.column == GameColumn::Year;
+            lines.push_back(line(rom, rom, year ? value : "1980", !time && !year ? value : "0", time ? value : "00:00:00"));
+        }
+        GameSorter sorter;
+        sorter.columnClick(lines, static_cast<int>(c.column), true);
+        EXPECT_EQ(romOrder(lines), c.ascending) << static_cast<int>(c.column);
+        sorter.columnClick(lines, static_cast<int>(c.column), true);
+        EXPECT_EQ(romOrder(lines), Roms(c.ascending.rbegin(), c.ascending.rend())) << static_cast<int>(c.column);
+    }
 }
 
 TEST(GameSorter, NothingListedRewritesLinesButKeepsOrderAndFlags)

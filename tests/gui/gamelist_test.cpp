@@ -366,17 +366,23 @@ TEST(GameListSort, HeaderClicksSortTheDatabaseAndReselect)
     h.start();
     h.select("a");
     QHeaderView *header = h.table()->horizontalHeader();
+    EXPECT_FALSE(header->isSortIndicatorShown()); // nothing sorted by a click yet
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(0) + 5, 5));
     EXPECT_EQ(h.roms(), (Roms{"c", "b", "a"})); // Game Name's first click sorts descending
     EXPECT_EQ(h.selectedRom(), "a");
     EXPECT_EQ(ParseGameLine(h.state().database().front()).romname, "c");
     EXPECT_EQ(SplitGameLine(h.state().database().front())[static_cast<int>(LineField::Year)], "1980");
-    h.list().columnClicked(14); // Played, as text
-    EXPECT_EQ(h.roms(), (Roms{"a", "c", "b"}));
-    h.list().columnClicked(15); // Play Time, as text: "03:…" < "100:…" < "20:…"
-    EXPECT_EQ(h.roms(), (Roms{"c", "a", "b"}));
+    EXPECT_TRUE(header->isSortIndicatorShown());
+    EXPECT_EQ(header->sortIndicatorSection(), 0);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    h.list().columnClicked(14); // Played, by value: 2 < 9 < 10
+    EXPECT_EQ(h.roms(), (Roms{"c", "b", "a"}));
+    EXPECT_EQ(header->sortIndicatorSection(), 14);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    h.list().columnClicked(15); // Play Time, by value: 3 hours < 20 hours < 100 hours
+    EXPECT_EQ(h.roms(), (Roms{"c", "b", "a"}));
     h.list().columnClicked(15);
-    EXPECT_EQ(h.roms(), (Roms{"b", "a", "c"}));
+    EXPECT_EQ(h.roms(), (Roms{"a", "b", "c"}));
     h.close();
     EXPECT_EQ(readFile(h.dir() / "ini" / "kestrune.dat"), joinLines(h.state().database()));
 }

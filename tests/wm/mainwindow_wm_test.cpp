@@ -5,6 +5,7 @@
 #include "gui/app/runstate.h"
 #include "gui/app/mainwindow.h"
 #include "gui/database/badromsdialog.h"
+#include "gui/database/setupwizard.h"
 #include "gui/gamelist/customizecolumnsdialog.h"
 #include "gui/gamelist/customizetoolbardialog.h"
 
@@ -84,6 +85,32 @@ TEST(DesktopTitles, CaptionsAreShownExactlyAsGiven)
         EXPECT_EQ(test::shownTitle(*dialog), caption);
         dialog->hide();
     }
+    program.main().close();
+}
+
+// The setup wizard is centred on the screen, wherever the main window stands.
+TEST(DesktopPlacement, TheSetupWizardIsCentredOnTheScreen)
+{
+    TempDir dir;
+    writeSettings(dir, [](SettingsStore &s) {
+        s.writeText("kestruneui", "winleft", "10");
+        s.writeText("kestruneui", "wintop", "30");
+    });
+    DesktopStart program(dir);
+    ASSERT_TRUE(program.start());
+    SetupWizard *wizard = program.windows().setupWizard;
+    wizard->show();
+    ASSERT_TRUE(test::waitUntilSettled(*wizard));
+    const QRect screen = wizard->screen()->availableGeometry();
+    const QRect frame = wizard->frameGeometry();
+    const QRect area = wizard->geometry();
+    ASSERT_NE(frame, area) << "the window manager framed the wizard";
+    // Centred within what the frame adds on each side.
+    const QPoint off = frame.center() - screen.center();
+    EXPECT_LE(std::abs(off.x()), frame.width() - area.width()) << frame.center().x() << " vs " << screen.center().x();
+    EXPECT_LE(std::abs(off.y()), frame.height() - area.height()) << frame.center().y() << " vs " << screen.center().y();
+    EXPECT_EQ(test::shownTitle(*wizard), QStringLiteral("Setup - Kestrune "));
+    wizard->hide();
     program.main().close();
 }
 

@@ -1,6 +1,8 @@
 #include "core/gamelist/gamesorter.h"
 
+#include "core/emulator/launchplan.h"
 #include "core/gamelist/gamelinecursor.h"
+#include "core/text/strictconversion.h"
 #include "core/text/textutil.h"
 
 #include <algorithm>
@@ -59,6 +61,33 @@ bool rewritesToItself(std::string_view line)
     return separators >= 23;
 }
 
+// Play counts and play times are numbers to a player: 9 plays come before 10, twenty hours
+// before a hundred. A value that does not read as a number sorts before every number, among its
+// kind by text, so an empty field stays where text order put it.
+struct NumericKey
+{
+    bool readable = false;
+    std::uint64_t value = 0;
+};
+
+NumericKey numericKey(LineField field, std::string_view text)
+{
+    if (field == LineField::PlayTime) {
+        if (const auto ms = ParsePlayTime(text))
+            return {true, *ms};
+        return {};
+    }
+    const auto n = parseDecimal(text);
+    if (n && *n >= 0)
+        return {true, static_cast<std::uint64_t>(*n)};
+    return {};
+}
+
+bool sortsByValue(LineField field)
+{
+    return field == LineField::Played || field == LineField::PlayTime;
+}
+
 } // namespace
 
 void GameSorter::columnClick(DatabaseList &lines, int column, bool rowsShown)
@@ -78,9 +107,25 @@ void GameSorter::columnClick(DatabaseList &lines, int column, bool rowsShown)
             if (field == LineField::Year)
                 keys[i] = keys[i].substr(0, 4);
         }
+        std::vector<NumericKey> values;
+        if (sortsByValue(field)) {
+            values.resize(lines.size());
+            for (std::size_t i = 0; i < lines.size(); ++i)
+                values[i] = numericKey(field, keys[i]);
+        }
+        const auto compare = [&](std::size_t x, std::size_t y) {
+            if (!values.empty()) {
+                const NumericKey &a = values[x], &b = values[y];
+                if (a.readable != b.readable)
+                    return a.readable ? 1 : -1;
+                if (a.readable)
+                    return a.value == b.value ? 0 : a.value < b.value ? -1 : 1;
+            }
+            return CompareSortText(keys[x], keys[y]);
+        };
         // The order of equal keys is left as it falls; there is no second key.
         std::sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
-            const int c = CompareSortText(keys[x], keys[y]);
+            const int c = compare(x, y);
             return down ? c > 0 : c < 0;
         });
         m_lastColumn = column;

@@ -9,7 +9,8 @@
 namespace kestrune {
 
 // Text order of the sort: letters a–z compare without regard to case, every other byte by its
-// code, so numbers compare as text ("10" before "9"). Negative, zero or positive.
+// code, so numbers compare as text ("10" before "9"). Negative, zero or positive. Every column
+// sorts by it except Played and Play Time, which sort by their value.
 int CompareSortText(std::string_view a, std::string_view b);
 
 // The column-click sort. It sorts the database list itself, not the rows on screen, so the

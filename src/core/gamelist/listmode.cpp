@@ -13,4 +13,11 @@ const ListModeInfo &ListModeInfoFor(ListMode mode)
     return infos[index >= 0 && index <= 2 ? index : 0];
 }
 
+ListMode ListModeOfSwitches(bool includeUnavailable, bool favouritesOnly)
+{
+    if (favouritesOnly)
+        return ListMode::Favourites;
+    return includeUnavailable ? ListMode::All : ListMode::Available;
+}
+
 } // namespace kestrune

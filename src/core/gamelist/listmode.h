@@ -19,6 +19,11 @@ struct ListModeInfo
 
 const ListModeInfo &ListModeInfoFor(ListMode mode);
 
+// The mode whose switches these are: favourites only is the favourites mode whatever else is
+// set, then the include-unavailable switch tells all games from the available ones. What the
+// menus tick is taken from here, so the ticked entry never differs from what the list shows.
+ListMode ListModeOfSwitches(bool includeUnavailable, bool favouritesOnly);
+
 // The image the list-mode button shows after a search of two or more characters.
 constexpr int kSearchResultImage = 10;
 

@@ -23,6 +23,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QScreen>
+#include <QShowEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -141,9 +143,33 @@ QString SetupWizard::optionalFileLines(bool aligned) const
         + line("Nplayers.ini : Found", "Nplayers.ini : Not found", "nplayers.ini");
 }
 
+void SetupWizard::centreOnScreen()
+{
+    // Centred on the screen, not over the main window, which may not be placed yet. The window
+    // manager adds the frame around the area placed here: that area is centred, and the frame
+    // is estimated from a framed window when one is shown, as the frame is only known once the
+    // window manager has taken the window.
+    QScreen *on = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!on)
+        return;
+    int frameTop = 0;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w != this && w->isVisible() && w->geometry().y() > w->y()) {
+            frameTop = w->geometry().y() - w->y();
+            break;
+        }
+    }
+    QRect area(QPoint(0, 0), size());
+    area.moveCenter(on->availableGeometry().center());
+    area.translate(0, frameTop / 2);
+    setGeometry(area);
+}
+
 void SetupWizard::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (!event->spontaneous())
+        centreOnScreen();
     if (m_running)
         return;
     heading->setText(tr("Welcome to Kestrune."));

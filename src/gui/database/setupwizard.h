@@ -39,6 +39,7 @@ protected:
     void reject() override;
 
 private:
+    void centreOnScreen();
     void Button1Click();
     void Button2Click();
     void mameini2Terminate();

@@ -586,7 +586,14 @@ void GameListController::chooseSearchField(int field)
 void GameListController::columnClicked(int column)
 {
     const std::string remembered = rememberSelectedGame();
-    m_sorter.columnClick(m_state.database(), column, m_listed.count() > 0);
+    const bool sorts = m_listed.count() > 0;
+    m_sorter.columnClick(m_state.database(), column, sorts);
+    if (sorts && column >= 0 && column < kGameColumnCount) {
+        // The header shows which column the list is sorted by, and which way.
+        QHeaderView *header = m_table->horizontalHeader();
+        header->setSortIndicatorShown(true);
+        header->setSortIndicator(column, m_sorter.isDescending(column) ? Qt::DescendingOrder : Qt::AscendingOrder);
+    }
     // An emptied search box would leave the rows pointing at lines that moved: then the normal
     // list is rebuilt instead.
     if (m_dropFiltered->isChecked() && !m_frame.searchtag->text().isEmpty())
