@@ -1,21 +1,12 @@
 #include "gui/gamelist/gamelistcontroller.h"
 
+// The game list: its views, rows and selection, the rebuilds, sort, articles and styles.
+
 #include "core/gamelist/articles.h"
-#include "core/gamelist/filterentry.h"
-#include "core/gamelist/gamelistcolumns.h"
-#include "core/gamelist/searchfield.h"
-#include "core/settings/settingsdefaults.h"
-#include "core/text/strictconversion.h"
-#include "gui/app/appwindows.h"
-#include "gui/app/imageset.h"
 #include "gui/app/mainframe.h"
-#include <QMainWindow>
 #include "gui/app/runstate.h"
 #include "gui/app/startupsequence.h"
-#include "gui/app/textcodec.h"
-#include "gui/database/initromsdialog.h"
-#include "gui/gamelist/customizecolumnsdialog.h"
-#include "gui/gamelist/customizetoolbardialog.h"
+#include "gui/gamelist/gamelistshared.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -25,6 +16,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QListView>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStackedWidget>
@@ -35,27 +27,7 @@
 
 namespace kestrune {
 
-namespace {
-
-constexpr int kFilterButton = 7;
-constexpr int kListModeButton = 6;
-
-std::string ui(const SettingsStore &store, const char *key)
-{
-    return store.readText(kUiSection, key);
-}
-
-void setUi(SettingsStore &store, const char *key, std::string_view value)
-{
-    store.writeText(kUiSection, key, value);
-}
-
-const char *flag(bool on)
-{
-    return on ? "1" : "0";
-}
-
-} // namespace
+using namespace gamelist;
 
 GameListController::GameListController(RunState &state, MainFrame &frame, StartupSequence &sequence, AppWindows *app)
     : QObject(frame.mainWindow)
@@ -76,8 +48,6 @@ GameListController::GameListController(RunState &state, MainFrame &frame, Startu
 }
 
 GameListController::~GameListController() = default;
-
-// --- building ------------------------------------------------------------------------------
 
 void GameListController::buildViews()
 {
@@ -143,62 +113,6 @@ void GameListController::buildViews()
     connect(header, &QWidget::customContextMenuRequested, this, &GameListController::openCustomizeColumns);
 }
 
-void GameListController::buildMenus()
-{
-    // The list-mode drop-down: four entries in one radio group.
-    m_listModeMenu = new QMenu(m_frame.mainWindow);
-    m_listModeMenu->setObjectName(QStringLiteral("listModeMenu"));
-    auto *dropGroup = new QActionGroup(this);
-    auto addDrop = [&](const QString &text) {
-        QAction *a = m_listModeMenu->addAction(text);
-        a->setCheckable(true);
-        dropGroup->addAction(a);
-        return a;
-    };
-    m_dropAll = addDrop(tr("Show All Games"));
-    m_dropAvailable = addDrop(tr("Show Available Games"));
-    m_dropFavourites = addDrop(tr("Show Favorites Games"));
-    m_dropFiltered = addDrop(tr("Show Filtered Games"));
-    m_dropFiltered->setEnabled(false);
-    m_dropAvailable->setChecked(true);
-    m_frame.listModeButton->setMenu(m_listModeMenu);
-    m_frame.listModeButton->setEnabled(true);
-
-    m_filterMenu = new QMenu(m_frame.mainWindow);
-    m_filterMenu->setObjectName(QStringLiteral("filtermenu"));
-    auto *filterGroup = new QActionGroup(this);
-    const auto entries = FilterEntries();
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].isSeparator()) {
-            m_filterActions.push_back(m_filterMenu->addSeparator());
-            continue;
-        }
-        QAction *a = m_filterMenu->addAction(tr(entries[i].caption.data()));
-        a->setCheckable(true);
-        a->setIcon(toolbarIcon(entries[i].image, false));
-        filterGroup->addAction(a);
-        const int index = static_cast<int>(i);
-        connect(a, &QAction::triggered, this, [this, index] { chooseFilterEntry(index); });
-        m_filterActions.push_back(a);
-    }
-    m_filterActions[kFilterEntryAllGames]->setChecked(true);
-    m_frame.filterButton->setMenu(m_filterMenu);
-    m_frame.filterButton->setEnabled(true);
-
-    m_searchMenu = new QMenu(m_frame.mainWindow);
-    m_searchMenu->setObjectName(QStringLiteral("searchFieldMenu"));
-    auto *searchGroup = new QActionGroup(this);
-    for (const SearchFieldEntry &entry : SearchFieldEntries()) {
-        QAction *a = m_searchMenu->addAction(tr(entry.caption.data()));
-        a->setCheckable(true);
-        searchGroup->addAction(a);
-        const int field = entry.field;
-        connect(a, &QAction::triggered, this, [this, field] { chooseSearchField(field); });
-        m_searchActions.push_back(a);
-    }
-    m_searchActions.front()->setChecked(true);
-}
-
 void GameListController::connectActions()
 {
     MainFrame *w = &m_frame;
@@ -234,30 +148,13 @@ void GameListController::connectActions()
     connect(w->actCustomizeToolbar, &QAction::triggered, this, &GameListController::openCustomizeToolbar);
     connect(w->actNoThePrefix, &QAction::triggered, this, &GameListController::toggleNoThePrefix);
 
-    // The search box.
-    w->searchtag->installEventFilter(this);
-    w->searchbutton->setToolTip(tr("Quickly find game name, year, category, roms, ..."));
-    connect(w->searchtag, &QLineEdit::textEdited, this, [w](const QString &text) {
-        const QString lower = text.toLower();
-        if (lower != text) {
-            const int cursor = w->searchtag->cursorPosition();
-            w->searchtag->setText(lower);
-            w->searchtag->setCursorPosition(cursor);
-        }
-    });
-    connect(w->searchtag, &QLineEdit::returnPressed, this, &GameListController::search);
-    connect(w->searchbutton, &QToolButton::clicked, this, [this] {
-        const QPoint at = m_frame.mainWindow->pos() + m_frame.searchtag->mapTo(m_frame.mainWindow, QPoint(0, 0));
-        m_searchMenu->popup(at);
-    });
+    connectSearchBox();
 
     // A right mouse press on the tool bar opens the tool-bar dialog.
     w->ToolBar1->installEventFilter(this);
     for (QWidget *child : w->ToolBar1->findChildren<QToolButton *>())
         child->installEventFilter(this);
 }
-
-// --- rows and selection -----------------------------------------------------------------------
 
 QAbstractItemView *GameListController::currentView() const
 {
@@ -361,13 +258,6 @@ void GameListController::startSelectedGame()
         m_frame.actPlayGame->trigger();
 }
 
-int GameListController::typeAhead(const QString &text, int start, bool wrap) const
-{
-    if (navigationActive && navigationActive())
-        return -1;
-    return m_listed.findPrefix(encodeText(text), start, wrap);
-}
-
 bool GameListController::eventFilter(QObject *watched, QEvent *event)
 {
     const bool isView = watched == m_table || watched == m_list;
@@ -408,7 +298,7 @@ bool GameListController::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_frame.searchtag && event->type() == QEvent::KeyRelease) {
         const auto *key = static_cast<QKeyEvent *>(event);
         // Enter already searched on its press.
-        if (m_quickSearch && key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter && !key->isAutoRepeat())
+        if (m_state.preferences().quickSearch && key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter && !key->isAutoRepeat())
             search();
         return false;
     }
@@ -420,10 +310,9 @@ bool GameListController::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-// --- rebuilds ------------------------------------------------------------------------------------
-
 void GameListController::rebuildInto(const std::function<void()> &fill)
 {
+    m_filter.playableOnly = m_state.preferences().showPlayable;
     // The list keeps its selected row across a rebuild while the new list is long enough, as a
     // virtual list does: a reset model would otherwise leave nothing selected after every
     // keystroke in the search box or a "No 'The' Prefix" switch, and Play Game would do nothing.
@@ -442,146 +331,6 @@ void GameListController::normalRebuild()
     if (!m_versionText.isEmpty())
         m_frame.statusPanel(4)->setText(m_versionText);
 }
-
-void GameListController::setFavouriteEntries(bool addEnabled)
-{
-    // The Game menu and the list pop-up menu share these entries.
-    m_frame.actAddToFavorites->setEnabled(addEnabled);
-    m_frame.actRemoveFromFavorites->setEnabled(!addEnabled);
-}
-
-void GameListController::search()
-{
-    const QString text = m_frame.searchtag->text();
-    if (text.isEmpty())
-        return;
-    resetIcons();
-    if (text.size() == 1) {
-        // One character: back to the normal list of the current mode.
-        const ListMode mode = m_filter.includeUnavailable ? ListMode::All : ListMode::Available;
-        tickListMode(mode);
-        m_frame.setToolbarImage(kListModeButton, ListModeInfoFor(mode).image);
-        setFavouriteEntries(true);
-        m_dropFiltered->setEnabled(false);
-        normalRebuild();
-        return;
-    }
-    const std::string needle = encodeText(text);
-    rebuildInto([&] { m_listed.search(m_state.database(), m_filter, m_state.settings(), needle); });
-    m_frame.setToolbarImage(kListModeButton, kSearchResultImage);
-    setFavouriteEntries(true);
-    untickListModes();
-    m_dropFiltered->setEnabled(true);
-    m_dropFiltered->setChecked(true);
-    m_frame.statusPanel(0)->setText(tr("Listed : ") + QString::number(m_listed.count()));
-    // The result just shown was still filtered by the entry ticked before; afterwards the
-    // filter is back at All Games.
-    ResetFilterEntry(m_filter);
-    m_filterIndex = kFilterEntryAllGames;
-    m_filterActions[kFilterEntryAllGames]->setChecked(true);
-    m_frame.setToolbarImage(kFilterButton, FilterEntryAt(kFilterEntryAllGames)->image);
-}
-
-void GameListController::tickListMode(ListMode mode)
-{
-    QAction *view[] = {m_frame.actShowAllGames, m_frame.actShowAvailableGames, m_frame.actShowFavorites};
-    QAction *drop[] = {m_dropAll, m_dropAvailable, m_dropFavourites};
-    const auto i = static_cast<std::size_t>(mode);
-    view[i]->setChecked(true);
-    drop[i]->setChecked(true);
-    m_ticked = mode;
-}
-
-void GameListController::untickListModes()
-{
-    for (QAction *a : {m_frame.actShowAllGames, m_frame.actShowAvailableGames, m_frame.actShowFavorites})
-        a->setChecked(false);
-    m_ticked.reset();
-}
-
-void GameListController::syncListModeTicks()
-{
-    // A click may have ticked or unticked an entry on its own; the ticks follow the mode.
-    if (m_ticked) {
-        tickListMode(*m_ticked);
-    } else {
-        untickListModes();
-        m_dropFiltered->setChecked(true);
-    }
-}
-
-void GameListController::updateFavouriteModeEnabling()
-{
-    const bool any = m_state.favoritesCount() != 0;
-    m_frame.actShowFavorites->setEnabled(any);
-    m_dropFavourites->setEnabled(any);
-}
-
-void GameListController::showEmptyPanes()
-{
-    emit clearPanesRequested();
-}
-
-void GameListController::setListMode(ListMode mode)
-{
-    const std::string remembered = rememberSelectedGame();
-    const bool alreadyTicked = m_ticked == mode;
-    const bool refused = mode == ListMode::Favourites && !m_frame.actShowFavorites->isEnabled();
-    if (!alreadyTicked && !refused) {
-        const ListModeInfo &info = ListModeInfoFor(mode);
-        resetIcons();
-        m_filter.includeUnavailable = info.includeUnavailable;
-        m_filter.favouritesOnly = info.favouritesOnly;
-        setFavouriteEntries(info.addToFavourites);
-        tickListMode(mode);
-        m_dropFiltered->setEnabled(false);
-        m_frame.setToolbarImage(kListModeButton, info.image);
-        showEmptyPanes();
-        normalRebuild();
-        if (mode == ListMode::Available)
-            selectRow(0);
-        if (mode != ListMode::Favourites)
-            currentView()->setFocus();
-    }
-    reselectGame(remembered);
-    m_frame.searchtag->clear();
-}
-
-void GameListController::chooseFilterEntry(int index)
-{
-    const FilterEntry *entry = FilterEntryAt(index);
-    if (!entry)
-        return;
-    if (index == m_filterIndex) {
-        m_filterActions[static_cast<std::size_t>(index)]->setChecked(true);
-        return;
-    }
-    const std::string remembered = entry->keepsSelection ? rememberSelectedGame() : std::string();
-    resetIcons();
-    ApplyFilterEntry(m_filter, *entry);
-    normalRebuild();
-    emit refreshPanesRequested();
-    m_frame.setToolbarImage(kFilterButton, entry->image);
-    m_filterActions[static_cast<std::size_t>(index)]->setChecked(true);
-    m_filterIndex = index;
-    // "Sega X/Y Boards" does not look for the game again: the list keeps its selected row.
-    if (entry->keepsSelection)
-        reselectGame(remembered);
-}
-
-void GameListController::chooseSearchField(int field)
-{
-    const int position = SearchFieldEntryIndex(field);
-    if (position < 0)
-        return;
-    m_searchActions[static_cast<std::size_t>(position)]->setChecked(true);
-    m_filter.searchField = field;
-    // The box is emptied, the list stays as it is.
-    const QSignalBlocker blocker(m_frame.searchtag);
-    m_frame.searchtag->clear();
-}
-
-// --- sorting and articles ----------------------------------------------------------------------
 
 void GameListController::columnClicked(int column)
 {
@@ -616,41 +365,6 @@ void GameListController::toggleNoThePrefix()
         search();
 }
 
-// --- favourites ---------------------------------------------------------------------------------
-
-void GameListController::addToFavourites()
-{
-    const Tgameinfo *game = selectedGame();
-    if (!game)
-        return;
-    // The run state holds the count and writes it at close.
-    m_favourites.setCount(static_cast<std::uint8_t>(m_state.favoritesCount()));
-    if (m_favourites.add(game->romname)) {
-        m_state.setFavoritesCount(m_favourites.count());
-        m_frame.actShowFavorites->setEnabled(true);
-        m_dropFavourites->setEnabled(true);
-    }
-}
-
-void GameListController::removeFromFavourites()
-{
-    const Tgameinfo *game = selectedGame();
-    if (!game)
-        return;
-    const std::string romname = game->romname;
-    m_favourites.setCount(static_cast<std::uint8_t>(m_state.favoritesCount()));
-    const bool wasLast = m_favourites.remove(romname);
-    m_state.setFavoritesCount(m_favourites.count());
-    if (wasLast) {
-        m_frame.actShowFavorites->setEnabled(false);
-        m_dropFavourites->setEnabled(false);
-        setListMode(ListMode::All);
-    }
-    normalRebuild();
-}
-
-// --- styles ---------------------------------------------------------------------------------------
-
 void GameListController::setStyle(GameListModel::Style style)
 {
     QAction *entries[] = {m_frame.actShowDetails, m_frame.actShowList, m_frame.actShowIcons};
@@ -677,245 +391,6 @@ void GameListController::setStyle(GameListModel::Style style)
     m_model->refreshAll();
     if (m_listed.isValidRow(row))
         currentView()->scrollTo(m_model->index(row, 0));
-}
-
-// --- columns and tool bar ----------------------------------------------------------------------
-
-ColumnLayout GameListController::columnLayout() const
-{
-    const QHeaderView *header = m_table->horizontalHeader();
-    ColumnLayout layout;
-    layout.positions.resize(kGameColumnCount);
-    layout.widths.resize(kGameColumnCount);
-    for (int i = 0; i < kGameColumnCount; ++i) {
-        layout.positions[static_cast<std::size_t>(i)] = header->logicalIndex(i);
-        layout.widths[static_cast<std::size_t>(i)] = header->isSectionHidden(i) ? 0 : header->sectionSize(i);
-    }
-    return layout;
-}
-
-void GameListController::applyColumnLayout(const ColumnLayout &layout)
-{
-    QHeaderView *header = m_table->horizontalHeader();
-    const std::vector<int> positions = NormalizedPositions(layout.positions);
-    for (int i = 0; i < kGameColumnCount; ++i)
-        header->moveSection(header->visualIndex(positions[static_cast<std::size_t>(i)]), i);
-    for (int column = 0; column < kGameColumnCount && column < static_cast<int>(layout.widths.size()); ++column) {
-        const int width = layout.widths[static_cast<std::size_t>(column)];
-        // A width of 0 hides a column; the header cannot draw a section that narrow.
-        header->setSectionHidden(column, width <= 0);
-        if (width > 0)
-            header->resizeSection(column, width);
-    }
-}
-
-void GameListController::openCustomizeColumns()
-{
-    AppWindows *windows = m_app;
-    CustomizeColumnsDialog *dialog = windows ? windows->customizeColumns : nullptr;
-    if (!dialog)
-        return;
-    QStringList captions;
-    for (int column = 0; column < kGameColumnCount; ++column)
-        captions << m_model->headerData(column, Qt::Horizontal).toString();
-    dialog->load(captions, columnLayout());
-    if (dialog->exec() != QDialog::Accepted)
-        return;
-    m_table->setUpdatesEnabled(false);
-    applyColumnLayout(dialog->result(m_state.catverPresent()));
-    m_table->setUpdatesEnabled(true);
-}
-
-void GameListController::setSeparators(const ToolbarBoxes &boxes)
-{
-    const auto visible = ToolbarSeparatorsVisible(boxes);
-    for (std::size_t i = 0; i < visible.size(); ++i)
-        m_frame.toolbarSeparators[i]->setVisible(visible[i]);
-}
-
-void GameListController::applyToolbarBoxes(const ToolbarBoxes &boxes)
-{
-    for (int i = 0; i < kToolbarBoxCount; ++i) {
-        bool shown = boxes[static_cast<std::size_t>(i)];
-        if (i == static_cast<int>(ToolbarBox::Info))
-            shown = shown && m_state.mameinfoLoaded();
-        m_frame.toolbarElements[static_cast<std::size_t>(i)]->setVisible(shown);
-    }
-    // The tool bar lays its elements out itself; the estimate is kept for the box's place.
-    m_searchBoxLeft = kSearchBoxLeftMargin + EstimatedToolbarWidth(boxes, !m_frame.bigToolbar());
-    setSeparators(boxes);
-}
-
-void GameListController::openCustomizeToolbar()
-{
-    AppWindows *windows = m_app;
-    CustomizeToolbarDialog *dialog = windows ? windows->customizeToolbar : nullptr;
-    if (!dialog)
-        return;
-    if (dialog->exec() == QDialog::Accepted)
-        applyToolbarBoxes(dialog->boxes());
-}
-
-// --- start and close -----------------------------------------------------------------------------
-
-void GameListController::databaseRebuilt(bool categoryFilePresent, bool playersFilePresent)
-{
-    // The column widths stay as the user left them: only the first run's wizard sets the
-    // Category and Players columns from the optional files.
-    Q_UNUSED(categoryFilePresent);
-    Q_UNUSED(playersFilePresent);
-    updateFavouriteModeEnabling();
-    m_versionText = m_frame.statusPanel(4)->text();
-    // The new database shows as the available games, from the top.
-    m_frame.searchtag->clear();
-    m_ticked.reset();
-    setListMode(ListMode::Available);
-    syncListModeTicks();
-    selectRow(0);
-    emit refreshPanesRequested();
-}
-
-void GameListController::applySettings()
-{
-    SettingsStore &s = m_state.settings();
-    m_versionText = m_frame.statusPanel(4)->text();
-
-    if (InitRomsDialog *initRoms = m_app ? m_app->initRoms : nullptr;
-        initRoms && !m_initRomsConnected) {
-        m_initRomsConnected = true;
-        connect(initRoms, &InitRomsDialog::databaseRebuilt, this, &GameListController::databaseRebuilt);
-        // The new lines hold the names as the emulator gives them: the articles move again.
-        connect(initRoms, &InitRomsDialog::reapplyThePrefix, this, [this] {
-            const std::string remembered = rememberSelectedGame();
-            MoveArticles(m_state.database());
-            normalRebuild();
-            reselectGame(remembered);
-        });
-    }
-
-    // Column order, then the widths; Category and Version Added only with catver.ini.
-    ColumnLayout layout = DefaultColumnLayout();
-    ReadColumnOrder(ui(s, "colorder"), layout);
-    const bool catver = m_state.catverPresent();
-    for (int column = 0; column < kGameColumnCount - 1; ++column) {
-        const std::string key = "col" + std::to_string(column + 1);
-        int width = ReadIntSetting(s, kUiSection, key);
-        if (!catver && (column == static_cast<int>(GameColumn::Category) || column == static_cast<int>(GameColumn::VersionAdded)))
-            width = 0;
-        layout.widths[static_cast<std::size_t>(column)] = width;
-    }
-    applyColumnLayout(layout);
-
-    // Tool-bar elements and the boxes of the tool-bar dialog.
-    const ToolbarBoxes boxes = ToolbarBoxesFromSetting(ui(s, "toolbarbuttons"));
-    if (AppWindows *windows = m_app; windows && windows->customizeToolbar)
-        windows->customizeToolbar->setBoxes(boxes);
-    applyToolbarBoxes(boxes);
-
-    // Search field; a search result on show at close is searched again after loading.
-    chooseSearchField(toIntOr(ui(s, "searchmenu"), 1));
-    if (ui(s, "filter") == "1") {
-        const QSignalBlocker blocker(m_frame.searchtag);
-        m_frame.searchtag->setText(decodeText(ui(s, "keyword")).toLower());
-    }
-    m_quickSearch = ui(s, "quicksearch") == "1";
-
-    // Filter switches.
-    m_filter.clones = ui(s, "showclones") != "0";
-    m_filter.noGoodDump = ui(s, "shownodump") == "1";
-    // Unlike the other switches this one counts anything but "0" as on, a missing key too.
-    m_filter.playableOnly = ui(s, "showplayable") != "0";
-    m_filter.includeUnavailable = ui(s, "showbadroms") == "1";
-    m_filter.favouritesOnly = ui(s, "showfav") == "1";
-
-    // Favourites count (read into the run state) and the modes it allows.
-    m_favourites.setCount(static_cast<std::uint8_t>(m_state.favoritesCount()));
-
-    // The ticked list mode; the filtering itself came from the switches above.
-    const int list = toIntOr(ui(s, "list"), 1);
-    const ListMode mode = list == 0 ? ListMode::All : list == 2 ? ListMode::Favourites : ListMode::Available;
-    tickListMode(mode);
-    setFavouriteEntries(ListModeInfoFor(mode).addToFavourites);
-    m_frame.setToolbarImage(kListModeButton, ListModeInfoFor(mode).image);
-
-    // The filter entry, applied before the database is loaded so the first list uses it.
-    const int entry = toIntOr(ui(s, "filtermenu"), 0);
-    if (const FilterEntry *e = FilterEntryAt(entry)) {
-        ApplyFilterEntry(m_filter, *e);
-        m_filterIndex = entry;
-        m_filterActions[static_cast<std::size_t>(entry)]->setChecked(true);
-        m_frame.setToolbarImage(kFilterButton, e->image);
-    }
-
-    // The lines saved at the last close already hold the moved articles.
-    m_frame.actNoThePrefix->setChecked(toIntOr(ui(s, "thesufix"), 0) == 1);
-
-    const std::string viewtype = ui(s, "viewtype");
-    if (viewtype == "0" || viewtype == "1" || viewtype == "2")
-        setStyle(static_cast<GameListModel::Style>(viewtype[0] - '0'));
-
-    updateFavouriteModeEnabling();
-}
-
-void GameListController::applyColours()
-{
-    // A stored colour is 0x00BBGGRR in decimal; system colours (negative) keep the palette's
-    // text colour. An empty key leaves the holder as it is.
-    auto colour = [this](const char *key) -> std::optional<QColor> {
-        const auto value = parseDecimal(ui(m_state.settings(), key));
-        if (!value)
-            return std::nullopt;
-        if (*value < 0 || *value > 0xffffff)
-            return QColor();
-        return QColor(static_cast<int>(*value & 0xff), static_cast<int>((*value >> 8) & 0xff),
-                      static_cast<int>((*value >> 16) & 0xff));
-    };
-    if (const auto master = colour("listfontcolor"))
-        m_model->setMasterColour(*master);
-    if (const auto clone = colour("clonecolor"))
-        m_model->setCloneColour(*clone);
-}
-
-void GameListController::buildAtActivation()
-{
-    applyColours();
-    normalRebuild();
-    if (ui(m_state.settings(), "filter") == "1")
-        search();
-    const int selected = toIntOr(ui(m_state.settings(), "selected"), -1);
-    if (selected != -1 && m_listed.isValidRow(selected)) {
-        selectRow(selected);
-        currentView()->setFocus();
-    } else {
-        selectRow(0);
-    }
-    emit refreshPanesRequested();
-}
-
-void GameListController::writeSettings()
-{
-    SettingsStore &s = m_state.settings();
-    const ColumnLayout layout = columnLayout();
-    setUi(s, "colorder", WriteColumnOrder(layout));
-    for (int column = 0; column < kGameColumnCount - 1; ++column)
-        setUi(s, ("col" + std::to_string(column + 1)).c_str(), std::to_string(layout.widths[static_cast<std::size_t>(column)]));
-    if (AppWindows *windows = m_app; windows && windows->customizeToolbar)
-        setUi(s, "toolbarbuttons", ToolbarSetting(windows->customizeToolbar->boxes()));
-
-    // After a search no mode entry is ticked; the switches then say which mode was on.
-    setUi(s, "list", std::to_string(static_cast<int>(m_ticked.value_or(listMode()))));
-    setUi(s, "filter", flag(m_dropFiltered->isChecked()));
-    setUi(s, "filtermenu", std::to_string(m_filterIndex));
-    setUi(s, "keyword", encodeText(m_frame.searchtag->text()));
-    setUi(s, "searchmenu", std::to_string(m_filter.searchField));
-    setUi(s, "quicksearch", flag(m_quickSearch));
-    setUi(s, "selected", std::to_string(selectedRow()));
-    setUi(s, "showbadroms", flag(m_filter.includeUnavailable));
-    setUi(s, "showfav", flag(m_filter.favouritesOnly));
-    setUi(s, "showplayable", flag(m_filter.playableOnly));
-    setUi(s, "showclones", flag(m_filter.clones));
-    setUi(s, "shownodump", flag(m_filter.noGoodDump));
-    setUi(s, "thesufix", flag(m_frame.actNoThePrefix->isChecked()));
 }
 
 } // namespace kestrune

@@ -39,7 +39,10 @@ class StartupSequence;
 // The game list of the main window: the model and the three styles of `gameview`, the filter
 // state and its menus, the search box, the sort, favourites and the two customization dialogs.
 // It puts its views into the frame's list area, adds its start and close steps to the sequence,
-// and runs everything else from the list's own events and menu entries.
+// and runs everything else from the list's own events and menu entries. Its code is split by
+// seam: gamelistcontroller.cpp (views, rows, rebuilds, sort, styles), gamelistmenus.cpp (list
+// modes, filter entries, favourites), gamelistsearch.cpp, gamelistcustomize.cpp (columns and
+// tool bar) and gamelistsettings.cpp (start-up and close steps).
 class GameListController : public QObject
 {
     Q_OBJECT
@@ -65,8 +68,9 @@ public:
     QAction *showFilteredGames() const { return m_dropFiltered; }
     int filterEntryIndex() const { return m_filterIndex; }
     ListMode listMode() const;
-    bool quickSearch() const { return m_quickSearch; }
-    void setQuickSearch(bool on) { m_quickSearch = on; }
+    // "Quick Search Mode": the preference, read and set in the run state.
+    bool quickSearch() const;
+    void setQuickSearch(bool on);
 
     // The selected row, or -1.
     int selectedRow() const;
@@ -128,6 +132,7 @@ private:
     void buildViews();
     void buildMenus();
     void connectActions();
+    void connectSearchBox();
     void rebuildInto(const std::function<void()> &fill);
     void setFavouriteEntries(bool addEnabled);
     void tickListMode(ListMode mode);
@@ -173,7 +178,6 @@ private:
     // The emulator's version text of the status bar: the stored one from the start, the short
     // form after a ROM re-initialisation.
     QString m_versionText;
-    bool m_quickSearch = true;
     int m_searchBoxLeft = 0;
     QString m_typed;
     QElapsedTimer m_typedTimer;

@@ -1,0 +1,74 @@
+#include "core/gamelist/listedgames.h"
+#include "core/settings/settingsstore.h"
+#include "gui/app/mainframe.h"
+#include "gui/app/runstate.h"
+#include "gui/gamelist/gamelistcontroller.h"
+
+#include "launchharness.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace kestrune {
+namespace {
+
+using test::launchGameLine;
+using test::LaunchHarness;
+
+// An available game; imperfect: its emulation is not "Good", so it is not playable.
+std::string availableLine(const std::string &romname, bool imperfect = false)
+{
+    std::string line = launchGameLine(romname);
+    if (imperfect)
+        line.replace(line.find("|60|Good|Good|"), 14, "|60|Good|Imperfect|");
+    return line;
+}
+
+// A switch changed in the run state (as the Preferences dialog changes it) acts at the next use
+// and is what the close writes: no feature holds a copy of its own.
+TEST(RunStatePreferences, TheListReadsTheSwitchesLiveAndTheCloseWritesThem)
+{
+    LaunchHarness h(false, {availableLine("good"), availableLine("bad", true)}, [](SettingsStore &s) {
+        s.writeText("kestruneui", "showplayable", "1");
+        s.writeText("kestruneui", "quicksearch", "0");
+    });
+    h.start(true);
+    GameListController &list = *h.gameList();
+    EXPECT_EQ(list.listed().count(), 1) << "only the playable game";
+
+    h.state().preferences().showPlayable = false;
+    list.normalRebuild();
+    EXPECT_EQ(list.listed().count(), 2);
+
+    QLineEdit *box = h.main().searchtag;
+    QTest::keyClicks(box, "bad");
+    EXPECT_EQ(list.listed().count(), 2) << "without quick search typing does not search";
+    h.state().preferences().quickSearch = true;
+    box->clear();
+    QTest::keyClicks(box, "bad");
+    EXPECT_EQ(list.listed().count(), 1);
+
+    h.main().close();
+    SettingsStore written(h.dir / "ini" / "kestrune.ini");
+    ASSERT_TRUE(written.load());
+    EXPECT_EQ(written.readText("kestruneui", "showplayable"), "0");
+    EXPECT_EQ(written.readText("kestruneui", "quicksearch"), "1");
+}
+
+TEST(RunStatePreferences, FoldersAreReadWhenTheSettingsAreAppliedAndServedFromThePreferences)
+{
+    LaunchHarness h(false, {launchGameLine("pong")}, [](SettingsStore &s) {
+        s.writeText("mame", "inpdir", "/records");
+    });
+    h.start();
+    EXPECT_EQ(h.state().folder("inpdir"), QStringLiteral("/records"));
+    *h.state().preferences().folder("inpdir") = "/elsewhere";
+    EXPECT_EQ(h.state().folder("inpdir"), QStringLiteral("/elsewhere"));
+    EXPECT_TRUE(h.state().folder("nosuchkey").isEmpty());
+    h.main().close();
+}
+
+} // namespace
+} // namespace kestrune
