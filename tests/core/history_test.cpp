@@ -227,6 +227,23 @@ TEST(HistoryDat, FolderPrefersXmlAndFallsBackWhenItHoldsNothing)
     EXPECT_FALSE(history.find("pong"));
 }
 
+TEST(HistoryDat, AFileOfAGigabyteIsNotRead)
+{
+    // A sparse file: a gigabyte on paper, nothing on the disk. Reading it whole would only eat
+    // memory; it is left out like a missing file.
+    TempDir dir;
+    for (const char *name : {"history.xml", "history.dat", "mameinfo.dat"}) {
+        writeFile(dir / name, "$info=pong,\n");
+        std::filesystem::resize_file(dir / name, std::uintmax_t(1) << 30);
+    }
+    HistoryFile history;
+    EXPECT_FALSE(history.loadFromFolder(dir.path()));
+    EXPECT_FALSE(history.loaded());
+    DriverInfoFile notes;
+    EXPECT_FALSE(notes.load(dir / "mameinfo.dat"));
+    EXPECT_FALSE(notes.loaded());
+}
+
 const char *const kHistoryXml =
     "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
     "<history version=\"2.50\" date=\"2026-01-01\">\r\n"

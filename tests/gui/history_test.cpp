@@ -7,6 +7,7 @@
 #include "gui/app/mainwindow.h"
 #include "gui/app/runstate.h"
 #include "gui/gamelist/gamelistcontroller.h"
+#include "gui/gamelist/gamelistmodel.h"
 #include "gui/media/driverinfodialog.h"
 #include "gui/media/gamedetailsdialog.h"
 #include "gui/media/historycontroller.h"
@@ -181,6 +182,12 @@ TEST(HistoryPanes, TheHistoryTabFollowsTheSelectionAndOnlyTheEntrysWebLinkOpens)
     EXPECT_EQ(pane->shownText(), QStringLiteral("\nEdit this entry at https://www.arcade-history.com/\n\n"
                                                 "Pac-Man, see www.example.com and http://other.example/page.\n\n\nPac-Man notes."));
     EXPECT_EQ(pane->palette().color(QPalette::Text), QColor(255, 0, 0)) << "the list's master colour";
+    // A colour confirmed in the preferences reaches both panes without a new text.
+    h.list().model()->setMasterColour(QColor(0, 128, 0));
+    h.windows->state->notifyPreferencesChanged();
+    QApplication::processEvents();
+    EXPECT_EQ(pane->palette().color(QPalette::Text), QColor(0, 128, 0));
+    EXPECT_EQ(below->palette().color(QPalette::Text), QColor(0, 128, 0));
     // The addresses in the text are links.
     const QString html = pane->toHtml();
     EXPECT_TRUE(html.contains(QStringLiteral("href=\"http://other.example/page\""))) << html.toStdString();

@@ -82,6 +82,15 @@ HistoryController::HistoryController(RunState &state, MainFrame &frame, StartupS
         });
         connect(m_gameList, &GameListController::clearPanesRequested, m_pane, &InfoTextPane::clear);
     }
+    // A master colour confirmed in the preferences reaches both panes at once, not only with
+    // the next text (queued: the list takes the colour up on the same signal).
+    connect(&m_state, &RunState::preferencesChanged, this, [this] {
+        if (!m_gameList)
+            return;
+        const QColor colour = m_gameList->model()->masterColour();
+        m_pane->setTextColour(colour);
+        m_paneBelow->setTextColour(colour);
+    }, Qt::QueuedConnection);
     connect(frame.PageControl1, &QTabWidget::currentChanged, this, [this] {
         if (!refreshPanes)
             refreshHistoryTab();
