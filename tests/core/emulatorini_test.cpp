@@ -927,6 +927,21 @@ TEST_F(EmulatorIniFiles, FirstWriteOfARunKeepsTheFoldersOfTheExistingFile)
     EXPECT_NE(text.find("samplepath              \"" + dir.path().string() + "/samples\"\r\n"), std::string::npos);
 }
 
+TEST_F(EmulatorIniFiles, TheEmulatorsSearchListIsNotTheIniFolder)
+{
+    std::filesystem::create_directories(dir / "ini");
+    writeFile(dir / "mame.ini", "\xEF\xBB\xBF#\nrompath                   roms\ninipath                   $HOME/.mame;/etc/mame\n");
+    EmulatorOptions run;
+    run.folders.inipath = folders.inipath;
+    const auto written = run.write(ctx());
+    ASSERT_TRUE(written.ok) << written.error;
+    EXPECT_EQ(run.folders.inipath, folders.inipath);
+    EXPECT_TRUE(std::filesystem::exists(dir / "ini" / "neogeo.ini"));
+    const std::string text = readFile(dir / "mame.ini");
+    EXPECT_NE(text.find("inipath                 \"" + folders.inipath + "\"\r\n"), std::string::npos);
+    EXPECT_NE(text.find("rompath                 \"roms\"\r\n"), std::string::npos);
+}
+
 // --- round trips ---------------------------------------------------------------------------
 
 OptionSet changedSet()

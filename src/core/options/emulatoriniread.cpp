@@ -419,7 +419,7 @@ EmulatorIniReadResult ReadEmulatorIni(const OptionsContext &context, OptionSet &
     const auto path = EmulatorIniPath(context, folders);
     if (!path) {
         result.ok = false;
-        result.error = "'" + context.romname + "' cannot be used as a file name";
+        result.error = GameNameRefusal(context.romname);
         return result;
     }
     std::vector<std::string> lines;

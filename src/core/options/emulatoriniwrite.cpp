@@ -308,7 +308,7 @@ EmulatorIniWriteResult WriteEmulatorIni(const OptionsContext &context, OptionSet
     const auto path = EmulatorIniPath(context, folders);
     if (!path) {
         result.ok = false;
-        result.error = "'" + context.romname + "' cannot be used as a file name";
+        result.error = GameNameRefusal(context.romname);
         return result;
     }
     const std::string text = EmulatorIniText(options, folders, context.target, context.romname);

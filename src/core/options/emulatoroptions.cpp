@@ -11,8 +11,14 @@ EmulatorIniWriteResult EmulatorOptions::write(const OptionsContext &context)
 {
     if (!m_foldersLoaded && context.target == OptionsTarget::Defaults) {
         std::vector<std::string> lines;
+        // The ini folder is the front-end's own (game and BIOS files go there, and every run
+        // passes it to the emulator); the emulator's own file may hold a search list there
+        // ("$HOME/.mame;/etc/mame") that names no folder to write into.
+        const std::string ownIniFolder = folders.inipath;
         if (readTextLines(MameIniPath(context.frontDir), lines))
             LoadEmulatorFolders(lines, folders);
+        if (!ownIniFolder.empty())
+            folders.inipath = ownIniFolder;
         m_foldersLoaded = true;
     }
     return WriteEmulatorIni(context, options, folders);

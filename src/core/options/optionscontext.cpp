@@ -11,7 +11,7 @@ std::filesystem::path MameIniPath(std::string_view frontDir)
 
 std::optional<std::filesystem::path> GameIniPath(std::string_view iniFolder, std::string_view romname)
 {
-    if (!isPlainFileName(romname))
+    if (!isSetName(romname))
         return std::nullopt;
     return std::filesystem::path(std::string(iniFolder)) / (std::string(romname) + ".ini");
 }
@@ -21,6 +21,12 @@ std::optional<std::filesystem::path> EmulatorIniPath(const OptionsContext &conte
     if (context.target == OptionsTarget::Defaults)
         return MameIniPath(context.frontDir);
     return GameIniPath(folders.inipath, context.romname);
+}
+
+std::string GameNameRefusal(std::string_view romname)
+{
+    return "The game name '" + std::string(romname) +
+        "' is not made of letters, digits and _ only, so it cannot name an ini file.";
 }
 
 } // namespace kestrune

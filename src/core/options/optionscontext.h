@@ -24,11 +24,15 @@ struct OptionsContext
 // mame.ini in the front-end folder.
 std::filesystem::path MameIniPath(std::string_view frontDir);
 
-// The game's own file, romname.ini in the ini folder; nullopt when the name is not a plain
-// file name, so that a name from the machine list never reaches outside that folder.
+// The game's own file, romname.ini in the ini folder; nullopt when the name is not made of
+// letters, digits and '_', so that a name from the machine list never reaches outside that
+// folder nor names another file.
 std::optional<std::filesystem::path> GameIniPath(std::string_view iniFolder, std::string_view romname);
 
 // The file the target names: mame.ini for the defaults, the game's file otherwise.
 std::optional<std::filesystem::path> EmulatorIniPath(const OptionsContext &context, const EmulatorFolders &folders);
+
+// Why a game's name cannot name its ini file.
+std::string GameNameRefusal(std::string_view romname);
 
 } // namespace kestrune
