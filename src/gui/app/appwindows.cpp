@@ -9,7 +9,10 @@
 #include "gui/emulator/launchcontroller.h"
 #include "gui/gamelist/gamelistcontroller.h"
 #include "gui/options/emulatorinicontroller.h"
+#include "gui/app/preferencescontroller.h"
+#include "gui/media/infotextpane.h"
 #include "gui/app/preferencesdialog.h"
+#include "gui/app/shellcontroller.h"
 #include "gui/database/badromsdialog.h"
 #include "gui/database/initromsdialog.h"
 #include "gui/database/setupwizard.h"
@@ -65,6 +68,9 @@ void AppWindows::createAll()
     state->setSelectedGameProvider([this] { return gameList->selectedGame(); });
     QObject::connect(gameList, &GameListController::selectedRowChanged, state, &RunState::notifySelectionChanged);
 
+    shell = new ShellController(*state, *frame, *sequence, [this] { return about; });
+    shell->setListImage = [this](int index, const QIcon &icon) { gameList->setBaseImage(index, icon); };
+
     sequence->runCreation();
 
     options = new OptionsDialog(main);
@@ -84,6 +90,13 @@ void AppWindows::createAll()
     gameDetails = new GameDetailsDialog(main);
     customizeToolbar = new CustomizeToolbarDialog(main);
     history = new HistoryController(*state, *frame, *sequence, gameList, driverInfo, gameDetails);
+
+    // The preferences after the dialog they drive.
+    preferencesController = new PreferencesController(*state, *frame, *sequence, this);
+    preferencesController->setHistoryColour = [this](const QColor &colour) {
+        history->historyscherm()->setTextColour(colour);
+        history->historyscherm2()->setTextColour(colour);
+    };
 }
 
 void AppWindows::showMain()

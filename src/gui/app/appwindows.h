@@ -11,6 +11,8 @@ class MainFrame;
 class RunState;
 class StartupSequence;
 class WindowController;
+class PreferencesController;
+class ShellController;
 class EmulatorIniController;
 class LaunchController;
 class GameListController;
@@ -63,6 +65,8 @@ public:
     LaunchController *launch = nullptr;
     GameListController *gameList = nullptr;
     HistoryController *history = nullptr;
+    ShellController *shell = nullptr;
+    PreferencesController *preferencesController = nullptr;
 
     OptionsDialog *options = nullptr;
     InitRomsDialog *initRoms = nullptr;

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include <array>
+
 // The resource registration function lives at global scope, so the macro must be used there.
 static void registerImageResources()
 {
@@ -46,7 +48,26 @@ QIcon iconFromSvg(const QString &path, int size)
     return icon;
 }
 
+std::array<QIcon, 29> &skinned(bool large)
+{
+    static std::array<QIcon, 29> largeSet;
+    static std::array<QIcon, 29> smallSet;
+    return large ? largeSet : smallSet;
+}
+
 } // namespace
+
+void setSkinnedToolbarIcon(int index, bool large, const QIcon &icon)
+{
+    if (index >= 0 && index < 29)
+        skinned(large)[static_cast<std::size_t>(index)] = icon;
+}
+
+void clearSkinnedToolbarIcons()
+{
+    skinned(true).fill(QIcon());
+    skinned(false).fill(QIcon());
+}
 
 QStringList toolbarImageNames()
 {
@@ -74,6 +95,8 @@ QIcon toolbarIcon(int index, bool large)
     const QStringList names = toolbarImageNames();
     if (index < 0 || index >= names.size())
         return {};
+    if (const QIcon &skin = skinned(large)[static_cast<std::size_t>(index)]; !skin.isNull())
+        return skin;
     ensureImageResources();
     const QString folder = large ? QStringLiteral(":/toolbar/") : QStringLiteral(":/toolbar/small/");
     return iconFromSvg(folder + names.at(index) + QStringLiteral(".svg"), large ? 32 : 16);

@@ -17,6 +17,11 @@ QStringList toolbarImageNames();
 // icon for an index outside the set.
 QIcon toolbarIcon(int index, bool large);
 
+// A skin's image for tool-bar image `index` of the large or small set; toolbarIcon() returns it
+// from then on. A null icon gives the built-in image back.
+void setSkinnedToolbarIcon(int index, bool large, const QIcon &icon);
+void clearSkinnedToolbarIcons();
+
 // The starting images of the game list's image lists: 0 and 1 the ROM-working image, 2 the
 // ROM-not-working image; a null icon for any other index. Sharp at 16x16 and 32x32.
 QIcon listIcon(int index);

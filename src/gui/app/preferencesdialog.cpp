@@ -81,7 +81,7 @@ void ColorBox::setColor(const QColor &color)
         return;
     m_color = color;
     setStyleSheet(QStringLiteral("QPushButton { background-color: %1; }").arg(color.name()));
-    setText(color.name());
+    setToolTip(color.name());
     emit colorChanged(color);
 }
 

@@ -49,11 +49,14 @@ public:
         FirstRun,          // setup: defaults, emulator detection, the setup wizard
         SettingsWarning,   // run state: an unreadable settings file is told
         ReadSettings,      // run state: the preferences and the favourites count
+        Language,          // languages: the stored language
+        PreferencesControls, // preferences: the dialog's boxes from the preferences
         WindowSettings,    // window: language, geometry, tool bar, panes, bars, full screen, hints
         OpenArtwork,       // run state: the artwork archives in their folders
         CycleTimer,        // run state: cycle interval and Cycle Mode
         LaunchSettings,    // emulator: the console switch
         GameListSettings,  // game list: columns, tool-bar boxes, search, filters, list mode, style
+        Skin,              // shell: the skin archive's images and credits
         Count
     };
     enum class Activation {
@@ -62,18 +65,23 @@ public:
         EmulatorIni,       // options: display lists, a missing mame.ini and BIOS ini files
         LoadDatabase,      // run state
         PlaybackEntries,   // emulator
+        Appearance,        // preferences: list background, list and pane fonts, scrolling
         GameListBuild,     // game list: colours, the list, the search again, the selection
         Count
     };
     enum class Close {
         SaveDatabase,      // run state
         CloseArtwork,      // run state
+        WriteSkin,         // preferences: skinned
         WriteHideMouse,    // run state: hidemouse
         WriteWindowSize,   // window: splitter, winwidth, winheight
         WriteGameList,     // game list: columns, tool bar, list mode, filter, search, switches
+        WriteListAppearance, // preferences: stretchfilter, clonecolor, listfontcolor
         WriteCommandLine,  // run state: commandline
+        WriteNotepad,      // preferences: notepadedit
         WriteTabSelect,    // window: tabselect
         WriteLanguage,     // run state: language
+        WriteMoveOver,     // preferences: moveover
         WriteWindowPlace,  // window: winmax, winleft, wintop
         WriteCycle,        // run state: cycle, cyclesnaps
         WriteFavouritesCount, // run state

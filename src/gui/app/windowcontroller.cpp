@@ -27,10 +27,6 @@ namespace kestrune {
 
 namespace {
 
-// The language files of the entries after English: lang/<name>.lng.
-constexpr std::array<const char *, 10> kLanguageNames = {
-    "english", "dutch", "german", "french", "italian", "chinese(simp)", "spanish", "russian", "greek", "swedisch",
-};
 
 // The keys of the tabs of pages 1 … 7.
 constexpr std::array<const char *, 7> kTabKeys = {
@@ -88,13 +84,6 @@ WindowController::WindowController(RunState &state, MainFrame &frame, StartupSeq
         m_frame.actShowDriverInfo->setEnabled(m_state.mameinfoLoaded());
         m_frame.toolbarElements[10]->setVisible(m_state.mameinfoLoaded());
     });
-    sequence.add(S::Creation::LanguageEntries, [this] {
-        std::error_code ec;
-        for (std::size_t i = 1; i < kLanguageNames.size(); ++i) {
-            const auto file = m_state.frontPath() / "lang" / (std::string(kLanguageNames[i]) + ".lng");
-            m_frame.actLanguage[i]->setEnabled(std::filesystem::is_regular_file(file, ec));
-        }
-    });
     sequence.add(S::Show::WindowSettings, [this] { applySettings(); });
     sequence.add(S::Close::WriteWindowSize, [this] { writeWindowSize(); });
     sequence.add(S::Close::WriteTabSelect, [this] {
@@ -137,8 +126,7 @@ void WindowController::applySettings()
     const Preferences &p = m_state.preferences();
     QMainWindow *w = m_frame.mainWindow;
 
-    // 1. language: a value that is not a number selects English.
-    m_frame.actLanguage[static_cast<std::size_t>(p.languageIndex)]->setChecked(true);
+    // 1. The language is the shell's: it ticks the entry of the language it could switch to.
 
     // 2. Window geometry.
     w->resize(ReadIntSetting(s, kUiSection, "winwidth"), ReadIntSetting(s, kUiSection, "winheight"));

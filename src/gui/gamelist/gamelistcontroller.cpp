@@ -207,6 +207,12 @@ void GameListController::reselectGame(const std::string &romname)
     emit refreshPanesRequested();
 }
 
+void GameListController::setBaseImage(int index, const QIcon &icon)
+{
+    m_icons->setBaseImage(index, icon);
+    m_model->refreshAll();
+}
+
 void GameListController::resetIcons()
 {
     m_listed.resetIcons();

@@ -88,6 +88,8 @@ public:
     std::string rememberSelectedGame() const;
     void reselectGame(const std::string &romname);
     void resetIcons();
+    // Replaces one of the list's three starting images (a skin's).
+    void setBaseImage(int index, const QIcon &icon);
     void selectRow(int row);
 
     void normalRebuild();
