@@ -1,10 +1,13 @@
+#include "core/options/emulatoriniwrite.h"
 #include "gui/media/imagepane.h"
 #include "gui/media/moviepane.h"
 #include "gui/media/paneareacontroller.h"
 
+#include "launchharness.h"
 #include "runprogram.h"
 #include "tempdir.h"
 
+#include <QAction>
 #include <QMovie>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -161,6 +164,57 @@ TEST_F(EmulatorArtwork, TheEmulatorsNumberedSnapshotsCycle)
         panes->Timer1Timer();
         EXPECT_EQ(shown(), snapshot(number)) << "expected 000" << number;
     }
+}
+
+TEST_F(EmulatorArtwork, AGameStartStopsTheMovieAndTheCyclingGoesOnAfterIt)
+{
+    test::LaunchHarness h(true, {test::launchGameLine("pong")}, [this](SettingsStore &s) {
+        s.writeText("mame", "mngdir", movieFolder.string());
+        s.writeText("mame", "snapdir", snapFolder.string());
+        s.writeText("kestruneui", "cycle", "1");
+        s.writeText("kestruneui", "cyclesnaps", "1");
+        s.writeText("kestruneui", "cycletime", "1");
+    });
+    // pong's own ini, by our writer: headless, ending by itself after two emulated seconds.
+    OptionSet options;
+    ResetOptions(options);
+    options.renderer = Renderer::none;
+    options.frames = "2";
+    EmulatorFolders folders;
+    folders.inipath = h.front + "ini";
+    OptionsContext context;
+    context.target = OptionsTarget::Game;
+    context.frontDir = h.front;
+    context.romname = "pong";
+    ASSERT_TRUE(WriteEmulatorIni(context, options, folders).ok);
+    h.start(true);
+    PaneAreaController &area = *h.windows->panes;
+    QTimer *timer = h.state().cycleTimer();
+    ASSERT_TRUE(timer->isActive());
+
+    h.main().PageControl1->setCurrentIndex(7);
+    ASSERT_NE(area.mng()->movie(), nullptr) << "the emulator's movie plays in the Movie tab";
+    QSignalSpy finished(h.launch(), &LaunchController::gameFinished);
+    h.main().actPlayGame->trigger();
+    ASSERT_TRUE(h.launch()->running()) << h.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(area.mng()->movie(), nullptr) << "a game start puts the still picture in";
+    EXPECT_EQ(area.mng()->currentPicture().size(), QSize(400, 76));
+    EXPECT_FALSE(timer->isActive());
+    ASSERT_TRUE(finished.wait(60000));
+    ASSERT_TRUE(timer->isActive());
+
+    // Back on the Screenshot tab, with the position a selection gives, the ticks step through
+    // the emulator's numbered snapshots.
+    area.restartCycling();
+    h.main().PageControl1->setCurrentIndex(0);
+    EXPECT_EQ(area.snap()->picture().convertToFormat(QImage::Format_ARGB32), snapshot(0));
+    QSignalSpy ticks(timer, &QTimer::timeout);
+    std::vector<QImage> seen;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(ticks.wait(5000));
+        seen.push_back(area.snap()->picture().convertToFormat(QImage::Format_ARGB32));
+    }
+    EXPECT_TRUE(seen == (std::vector<QImage>{snapshot(0), snapshot(1), snapshot(2)}));
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "gui/media/driverinfodialog.h"
 #include "gui/media/gamedetailsdialog.h"
 #include "gui/media/historycontroller.h"
+#include "gui/media/paneareacontroller.h"
 #include "gui/options/optionsdialog.h"
 
 namespace kestrune {
@@ -68,6 +69,16 @@ void AppWindows::createAll()
     state->setSelectedGameProvider([this] { return gameList->selectedGame(); });
     QObject::connect(gameList, &GameListController::selectedRowChanged, state, &RunState::notifySelectionChanged);
 
+    // The panes follow the list: a new row restarts the cycling, the list says when the active
+    // pane is due (at once, or on key release and click for archives, history and movie), and a
+    // change of list mode puts the logo back. A game about to start stops the movie.
+    panes = new PaneAreaController(*state, *frame, *sequence);
+    QObject::connect(gameList, &GameListController::selectedRowChanged, panes, &PaneAreaController::restartCycling);
+    QObject::connect(gameList, &GameListController::refreshPanesRequested, panes, &PaneAreaController::RefreshPanes);
+    QObject::connect(gameList, &GameListController::clearPanesRequested, panes,
+                     &PaneAreaController::showListModePlaceholders);
+    QObject::connect(launch, &LaunchController::aboutToStartGame, panes, &PaneAreaController::ShowStaticPicture);
+
     shell = new ShellController(*state, *frame, *sequence, [this] { return about; });
     shell->setListImage = [this](int index, const QIcon &icon) { gameList->setBaseImage(index, icon); };
 
@@ -90,6 +101,9 @@ void AppWindows::createAll()
     gameDetails = new GameDetailsDialog(main);
     customizeToolbar = new CustomizeToolbarDialog(main);
     history = new HistoryController(*state, *frame, *sequence, gameList, driverInfo, gameDetails);
+    // The History tab is one of the panes: its refresh runs through the pane area.
+    history->refreshPanes = [this] { panes->RefreshPanes(); };
+    panes->showHistory = [this] { history->BuildInfoText(); };
 
     // The preferences after the dialog they drive.
     preferencesController = new PreferencesController(*state, *frame, *sequence, this);
@@ -97,6 +111,11 @@ void AppWindows::createAll()
         history->historyscherm()->setTextColour(colour);
         history->historyscherm2()->setTextColour(colour);
     };
+    preferencesController->applyResamplingFilter = [this](int filter) { panes->ApplyResamplingFilter(filter); };
+    preferencesController->applyArtworkScaling = [this](bool stretch, int scale, bool combinedPanes) {
+        panes->ApplyArtworkScaling(stretch, scale, PaneAreaController::ScalingMoment::PreferencesConfirmed, combinedPanes);
+    };
+    preferencesController->restartCycling = [this] { panes->restartCycling(); };
 }
 
 void AppWindows::showMain()

@@ -30,6 +30,7 @@ class DriverInfoDialog;
 class LoadingWindow;
 class GameDetailsDialog;
 class HistoryController;
+class PaneAreaController;
 class CustomizeToolbarDialog;
 
 // The program's wiring: the run state, the main window's frame, the features that fill it and
@@ -64,6 +65,8 @@ public:
     EmulatorIniController *emulatorIni = nullptr;
     LaunchController *launch = nullptr;
     GameListController *gameList = nullptr;
+    // The artwork panes, the cycling of the Screenshot tab and the movie.
+    PaneAreaController *panes = nullptr;
     HistoryController *history = nullptr;
     ShellController *shell = nullptr;
     PreferencesController *preferencesController = nullptr;

@@ -4,6 +4,9 @@
 #include "core/media/artworklookup.h"
 #include "core/media/resampler.h"
 #include "gui/app/imageset.h"
+#include "gui/app/mainframe.h"
+#include "gui/app/runstate.h"
+#include "gui/app/startupsequence.h"
 #include "gui/app/textcodec.h"
 #include "gui/media/imagepane.h"
 #include "gui/media/moviepane.h"
@@ -63,14 +66,9 @@ PaneAreaController::PaneAreaController(QTabWidget *pages, QTimer *timer, Sources
         auto *pane = new ImagePane(pages->widget(info.tab));
         pane->setObjectName(QString::fromLatin1(info.objectName));
         pane->setPicture(logo);
-        if (QVBoxLayout *layout = pageLayout(pages, info.tab)) {
-            // Whatever stood in for the pane until now (the logo label) makes way for it.
-            for (int i = layout->count() - 1; i >= 0; --i) {
-                if (QWidget *old = layout->itemAt(i)->widget())
-                    old->hide();
-            }
-            layout->addWidget(pane);
-        }
+        // The pane comes first on its page: the screenshot page may hold the text shown below it.
+        if (QVBoxLayout *layout = pageLayout(pages, info.tab))
+            layout->insertWidget(0, pane, 1);
         m_panes[static_cast<std::size_t>(info.kind)] = pane;
     }
     connect(snap(), &ImagePane::mouseEntered, this, &PaneAreaController::snapMouseEnter);
@@ -78,12 +76,47 @@ PaneAreaController::PaneAreaController(QTabWidget *pages, QTimer *timer, Sources
     m_movie = new MoviePane(pages->widget(kMovieTab));
     m_movie->setObjectName(QStringLiteral("mng"));
     if (QVBoxLayout *layout = pageLayout(pages, kMovieTab))
-        layout->addWidget(m_movie);
+        layout->insertWidget(0, m_movie, 1);
     m_movie->showStill(m_staticPicture);
 
     connect(m_pages, &QTabWidget::currentChanged, this, &PaneAreaController::RefreshPanes);
     if (m_timer)
         connect(m_timer, &QTimer::timeout, this, &PaneAreaController::Timer1Timer);
+}
+
+PaneAreaController::PaneAreaController(RunState &state, MainFrame &frame, StartupSequence &sequence)
+    : PaneAreaController(frame.PageControl1, state.cycleTimer(), sourcesOf(state), frame.PageControl1)
+{
+    sequence.add(StartupSequence::Show::PaneSettings, [this, &state] {
+        const Preferences &p = state.preferences();
+        ApplyResamplingFilter(p.stretchFilter);
+        ApplyArtworkScaling(p.stretch, p.scale, ScalingMoment::Start);
+    });
+}
+
+PaneAreaController::Sources PaneAreaController::sourcesOf(RunState &state)
+{
+    Sources sources;
+    sources.selectedGame = [&state]() -> const Tgameinfo * { return state.selectedGame(); };
+    sources.folder = [&state](ArtworkKind kind) {
+        const Preferences &p = state.preferences();
+        const std::string *folder = nullptr;
+        switch (kind) {
+        case ArtworkKind::Snap: folder = &p.snapdir; break;
+        case ArtworkKind::Flyers: folder = &p.flyerdir; break;
+        case ArtworkKind::Cabinets: folder = &p.cabinetdir; break;
+        case ArtworkKind::Marquees: folder = &p.marqueedir; break;
+        case ArtworkKind::ControlPanel: folder = &p.controldir; break;
+        case ArtworkKind::Titles: folder = &p.titledir; break;
+        default: break;
+        }
+        return folder ? std::filesystem::path(*folder) : std::filesystem::path();
+    };
+    sources.movieFolder = [&state] { return std::filesystem::path(state.preferences().mngdir); };
+    sources.cycleSnapshots = [&state] { return state.preferences().cycleSnaps; };
+    sources.mouseOverCycling = [&state] { return state.preferences().moveOver; };
+    sources.archives = &state.artwork();
+    return sources;
 }
 
 PaneAreaController::~PaneAreaController() = default;

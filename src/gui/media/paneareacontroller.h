@@ -17,7 +17,10 @@ class QTimer;
 namespace kestrune {
 
 class ImagePane;
+class MainFrame;
 class MoviePane;
+class RunState;
+class StartupSequence;
 
 // The pane area right of the game list (PageControl1): the six picture panes and the hidden
 // logo pane, the movie pane, and what brings them up to date for the selected game — the
@@ -45,6 +48,12 @@ public:
     // pages: the tab widget whose pages 0 and 2–7 get the panes; timer: the cycle timer whose
     // ticks step the Screenshot tab (its start and stop belong to others).
     PaneAreaController(QTabWidget *pages, QTimer *timer, Sources sources, QObject *parent = nullptr);
+    // The pane area of the main window: PageControl1 of the frame, the run's cycle timer, the
+    // folders, switches, archives and selected game of the run state; the filter and the
+    // scaling are applied at start by its own step.
+    PaneAreaController(RunState &state, MainFrame &frame, StartupSequence &sequence);
+    // What the run state offers the panes.
+    static Sources sourcesOf(RunState &state);
     ~PaneAreaController() override;
 
     // The picture pane of a kind (Snap, Flyers, Cabinets, Marquees, ControlPanel, Titles).
