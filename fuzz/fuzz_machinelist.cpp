@@ -9,6 +9,7 @@
 #include "core/database/listline.h"
 #include "core/database/machinelist.h"
 #include "core/database/romaudit.h"
+#include "core/database/streamedmachinelist.h"
 #include "core/text/textfile.h"
 #include "core/text/textutil.h"
 
@@ -31,7 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const std::size_t nl = rest.find('\n');
         const std::string_view raw = rest.substr(0, nl);
         FUZZ_CHECK(list.lines()[index] == CleanListLine(raw));
-        FUZZ_CHECK(list.lines()[index].find('\n') == std::string_view::npos);
         rest = nl == std::string_view::npos ? std::string_view() : rest.substr(nl + 1);
         ++index;
     }
@@ -57,6 +57,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (int n : built.statusCounts)
         statusTotal += n;
     FUZZ_CHECK(statusTotal == counted);
+
+    // The import reads the list as a stream and keeps only the lines it needs: cut into chunks
+    // anywhere, it must build the same database.
+    StreamedMachineList streamed;
+    std::string_view chunks = listText;
+    std::size_t step = 1 + (listText.size() % 97);
+    while (!chunks.empty()) {
+        streamed.feed(chunks.substr(0, step));
+        chunks.remove_prefix(std::min(step, chunks.size()));
+        step = step * 7 % 4099 + 1;
+    }
+    streamed.finish();
+    FUZZ_CHECK(streamed.endsWithRootClose() == list.endsWithRootClose());
+    const MachineListHead streamedHead = ScanMachineList(streamed.lines());
+    FUZZ_CHECK(streamedHead.build == head.build);
+    const BuildResult streamedBuild = BuildDatabase(streamed.lines(), streamedHead.biosMap, status, &catver, nullptr);
+    FUZZ_CHECK(streamedBuild.lines == built.lines);
+    FUZZ_CHECK(streamedBuild.badRoms == built.badRoms);
 
     const std::vector<std::string> counters = CollectCounterLines(built.lines);
     DatabaseList again = built.lines;

@@ -326,6 +326,13 @@ TEST(ReadEmulatorIniLines, TableOfLines)
          [](const OptionSet &o, const EmulatorFolders &) { EXPECT_EQ(o.mngfile, "eos/clip.mng"); }},
         {"mngwrite with empty quotes takes the default name", {"mngwrite                \"\""}, nullptr,
          [](const OptionSet &o, const EmulatorFolders &) { EXPECT_EQ(o.mngfile, "/F/movieclip.mng"); }},
+        {"another line that holds a recording key's name is not that key's line",
+         {"snapsize                aviwrite              <NULL> (not set)", "aviwrite                \"/a.avi\"",
+          "wavwrite                \"/x/mngwrite.wav\""}, nullptr,
+         [](const OptionSet &o, const EmulatorFolders &) {
+             EXPECT_FALSE(o.savemng); EXPECT_TRUE(o.saveavi); EXPECT_EQ(o.avifile, "/a.avi");
+             EXPECT_EQ(o.soundfile, "/x/mngwrite.wav");
+         }},
         {"aviwrite and wavwrite follow the same rule",
          {"aviwrite                \"/a.avi\"", "wavwrite                \"\""}, nullptr,
          [](const OptionSet &o, const EmulatorFolders &) {

@@ -26,7 +26,9 @@ TEST(Install, ProgramsHelpLanguagesAndTheMenuEntryLandUnderThePrefix)
         EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
     // Every language file of the source tree is installed, and nothing else goes there.
     int languages = 0;
-    for (const auto &entry : fs::directory_iterator(fs::path(KESTRUNE_SOURCE_DIR) / "data" / "lang")) {
+    // A checkout without language files has no lang folder: git keeps no empty folders.
+    std::error_code noLanguages;
+    for (const auto &entry : fs::directory_iterator(fs::path(KESTRUNE_SOURCE_DIR) / "data" / "lang", noLanguages)) {
         if (entry.path().extension() != ".lng")
             continue;
         ++languages;

@@ -1,6 +1,8 @@
+#include "core/database/catalogueimport.h"
 #include "core/database/gamedatabase.h"
 #include "core/database/inilookup.h"
 #include "core/database/machinelist.h"
+#include "core/database/streamedmachinelist.h"
 #include "core/settings/settingsstore.h"
 #include "core/text/textfile.h"
 
@@ -86,6 +88,13 @@ TEST(TextFile, EveryReaderSkipsAByteOrderMark)
     list.assign(kBom + "<?xml version=\"1.0\"?>\n<mame build=\"0.251\">\n</mame>\n");
     ASSERT_FALSE(list.lines().empty());
     EXPECT_EQ(list.lines()[0], "<?xml version=\"1.0\"?>");
+    // The streamed reader, whose chunks may cut the mark itself.
+    StreamedMachineList streamed;
+    const std::string text = kBom + "<mame build=\"0.251\">\n</mame>\n";
+    streamed.feed(std::string_view(text).substr(0, 2));
+    streamed.feed(std::string_view(text).substr(2));
+    streamed.finish();
+    EXPECT_EQ(ScanMachineList(streamed.lines()).build, std::optional<std::string_view>("0.251"));
 }
 
 TEST(TextFile, SavingWritesThroughALinkAndKeepsThePermissions)

@@ -2,6 +2,7 @@
 
 #include "core/database/catalogueimport.h"
 #include "core/database/listline.h"
+#include "core/text/textfile.h"
 #include "core/text/textutil.h"
 
 #include <cerrno>
@@ -28,7 +29,8 @@ std::string_view StreamedMachineList::store(std::string_view text)
 {
     if (m_blocks.empty() || m_blockSize - m_blockUsed < text.size()) {
         const std::size_t size = text.size() > kBlockSize ? text.size() : kBlockSize;
-        m_blocks.push_back(std::make_unique<char[]>(size));
+        // Not zeroed: only what store copies in is ever read, and zeroing touches every page.
+        m_blocks.push_back(std::unique_ptr<char[]>(new char[size]));
         m_blockSize = size;
         m_blockUsed = 0;
     }
@@ -41,6 +43,9 @@ std::string_view StreamedMachineList::store(std::string_view text)
 void StreamedMachineList::takeLine(std::string_view raw)
 {
     const std::size_t index = m_lineCount++;
+    // A list saved by an editor may start with a byte-order mark; it is no part of the first line.
+    if (index == 0)
+        raw.remove_prefix(utf8BomLength(raw));
     std::size_t begin = 0, end = raw.size();
     while (begin < end && isEdge(raw[begin]))
         ++begin;

@@ -122,6 +122,8 @@ void recordingRule(std::string_view line, const std::string &value, bool &on, st
         fileName = line.size() > 26 ? std::string(line.substr(25, line.size() - 26)) : std::string();
     else
         fileName = value; // the emulator writes the name unquoted, at its own column
+    // A line break is never written back, so it is no part of the name.
+    fileName = withoutLineBreaks(fileName);
 
     if (fileName.empty())
         fileName = std::string(frontDir) + std::string(defaultName);
@@ -200,6 +202,14 @@ void LineReader::apply(std::string_view line)
 {
     const auto begins = [line](std::string_view test) { return line.starts_with(test); };
     const auto contains = [line](std::string_view test) { return line.find(test) != std::string_view::npos; };
+    // The recording keys stand first on their line, or first after the '#' that comments them
+    // out: a file name or another key's value that holds "aviwrite" is not the aviwrite line.
+    const auto recordingKey = [line](std::string_view key) {
+        std::string_view rest = line;
+        if (rest.starts_with('#'))
+            rest = trimBlanks(rest.substr(1));
+        return rest.starts_with(key);
+    };
     const std::string value = IniLineValue(line);
     const char sep = m_context.decimalSeparator;
 
@@ -210,11 +220,11 @@ void LineReader::apply(std::string_view line)
     if (begins("autosave")) { o.autosavestate = switchRule(value); return; }
 
     // These rows let the line go on to the tests after them.
-    if (contains("mngwrite"))
+    if (recordingKey("mngwrite"))
         recordingRule(line, value, o.savemng, o.mngfile, m_context.frontDir, kMngClipName);
-    if (contains("aviwrite"))
+    if (recordingKey("aviwrite"))
         recordingRule(line, value, o.saveavi, o.avifile, m_context.frontDir, kAviClipName);
-    if (contains("wavwrite"))
+    if (recordingKey("wavwrite"))
         recordingRule(line, value, o.savesound, o.soundfile, m_context.frontDir, kSoundClipName);
     if (begins("snapname")) {
         static constexpr std::string_view formats[] = {"%g", "%g%i", "%g/%g", "%g/%g%i", "%g/%i"};

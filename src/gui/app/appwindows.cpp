@@ -18,7 +18,9 @@
 #include "gui/database/setupwizard.h"
 #include "gui/emulator/deleteinidialog.h"
 #include "gui/emulator/deleterecordingdialog.h"
+#include "gui/emulator/gamefilescontroller.h"
 #include "gui/emulator/moveromdialog.h"
+#include "gui/emulator/navigationcontroller.h"
 #include "gui/gamelist/customizecolumnsdialog.h"
 #include "gui/gamelist/customizetoolbardialog.h"
 #include "gui/media/driverinfodialog.h"
@@ -100,6 +102,9 @@ void AppWindows::createAll()
     loading = new LoadingWindow(main);
     gameDetails = new GameDetailsDialog(main);
     customizeToolbar = new CustomizeToolbarDialog(main);
+
+    gameFiles = new GameFilesController(*state, *frame, *gameList, {deleteRecording, deleteIni, moveRom});
+    navigation = new NavigationController(*state, *frame, *gameList, *launch);
     history = new HistoryController(*state, *frame, *sequence, gameList, driverInfo, gameDetails);
     // The History tab is one of the panes: its refresh runs through the pane area.
     history->refreshPanes = [this] { panes->RefreshPanes(); };

@@ -16,6 +16,8 @@ class ShellController;
 class EmulatorIniController;
 class LaunchController;
 class GameListController;
+class GameFilesController;
+class NavigationController;
 class OptionsDialog;
 class InitRomsDialog;
 class PreferencesDialog;
@@ -67,6 +69,8 @@ public:
     GameListController *gameList = nullptr;
     // The artwork panes, the cycling of the Screenshot tab and the movie.
     PaneAreaController *panes = nullptr;
+    GameFilesController *gameFiles = nullptr;
+    NavigationController *navigation = nullptr;
     HistoryController *history = nullptr;
     ShellController *shell = nullptr;
     PreferencesController *preferencesController = nullptr;

@@ -1,16 +1,19 @@
 #pragma once
 
-#include <QDialog>
+#include "gui/emulator/confirmdialog.h"
 
 namespace kestrune {
 
-// The deleting the game ini window (TOKBottomDlg); created once at start, filled by its own feature.
-class DeleteIniDialog : public QDialog
+// The question before the selected game's game ini goes to the trash (TOKBottomDlg).
+class DeleteIniDialog : public DeleteWarningDialog
 {
     Q_OBJECT
 
 public:
-    explicit DeleteIniDialog(QWidget *parent = nullptr);
+    explicit DeleteIniDialog(QWidget *parent = nullptr)
+        : DeleteWarningDialog(QStringLiteral("TOKBottomDlg"), parent)
+    {
+    }
 };
 
 } // namespace kestrune

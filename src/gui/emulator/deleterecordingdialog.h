@@ -1,16 +1,19 @@
 #pragma once
 
-#include <QDialog>
+#include "gui/emulator/confirmdialog.h"
 
 namespace kestrune {
 
-// The deleting the recording window (TOKBottomDlg1); created once at start, filled by its own feature.
-class DeleteRecordingDialog : public QDialog
+// The question before the selected game's recording goes to the trash (TOKBottomDlg1).
+class DeleteRecordingDialog : public DeleteWarningDialog
 {
     Q_OBJECT
 
 public:
-    explicit DeleteRecordingDialog(QWidget *parent = nullptr);
+    explicit DeleteRecordingDialog(QWidget *parent = nullptr)
+        : DeleteWarningDialog(QStringLiteral("TOKBottomDlg1"), parent)
+    {
+    }
 };
 
 } // namespace kestrune

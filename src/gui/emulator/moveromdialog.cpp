@@ -1,11 +1,19 @@
 #include "gui/emulator/moveromdialog.h"
 
+#include <QPushButton>
+
 namespace kestrune {
 
 MoveRomDialog::MoveRomDialog(QWidget *parent)
-    : QDialog(parent)
+    : ConfirmDialog(QStringLiteral("TOKBottomDlg2"), parent)
 {
-    setObjectName(QStringLiteral("TOKBottomDlg2"));
+    retranslate();
+}
+
+void MoveRomDialog::retranslate()
+{
+    acceptButton()->setText(tr("OK"));
+    rejectButton()->setText(tr("Cancel"));
 }
 
 } // namespace kestrune

@@ -1,16 +1,20 @@
 #pragma once
 
-#include <QDialog>
+#include "gui/emulator/confirmdialog.h"
 
 namespace kestrune {
 
-// The moving the ROM archive window (TOKBottomDlg2); created once at start, filled by its own feature.
-class MoveRomDialog : public QDialog
+// The question before the selected game's ROM archive moves into "badroms" (TOKBottomDlg2); its
+// caption and text name the set when it is asked.
+class MoveRomDialog : public ConfirmDialog
 {
     Q_OBJECT
 
 public:
     explicit MoveRomDialog(QWidget *parent = nullptr);
+
+protected:
+    void retranslate() override;
 };
 
 } // namespace kestrune

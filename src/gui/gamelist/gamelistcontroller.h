@@ -114,6 +114,10 @@ public:
     // After Initialize Roms rebuilt the database list.
     void databaseRebuilt(bool categoryFilePresent, bool playersFilePresent);
 
+    // Takes the master and clone colours from the preferences again (after the Preferences
+    // dialog changed one).
+    void applyColours();
+
     // Start and close steps.
     void applySettings();
     void buildAtActivation();
@@ -147,7 +151,6 @@ private:
     void startSelectedGame();
     void setSeparators(const ToolbarBoxes &boxes);
     void showEmptyPanes();
-    void applyColours();
 
     RunState &m_state;
     MainFrame &m_frame;

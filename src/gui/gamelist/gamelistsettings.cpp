@@ -128,8 +128,9 @@ void GameListController::applyColours()
 {
     // A stored colour is 0x00BBGGRR in decimal; system colours (negative) keep the palette's
     // text colour. An empty key leaves the holder as it is.
-    auto colour = [this](const char *key) -> std::optional<QColor> {
-        const auto value = parseDecimal(ui(m_state.settings(), key));
+    // The preferences hold both colours; the dialog changes them there.
+    auto colour = [](const std::string &text) -> std::optional<QColor> {
+        const auto value = parseDecimal(text);
         if (!value)
             return std::nullopt;
         if (*value < 0 || *value > 0xffffff)
@@ -137,9 +138,10 @@ void GameListController::applyColours()
         return QColor(static_cast<int>(*value & 0xff), static_cast<int>((*value >> 8) & 0xff),
                       static_cast<int>((*value >> 16) & 0xff));
     };
-    if (const auto master = colour("listfontcolor"))
+    const Preferences &p = m_state.preferences();
+    if (const auto master = colour(p.listFontColor))
         m_model->setMasterColour(*master);
-    if (const auto clone = colour("clonecolor"))
+    if (const auto clone = colour(p.cloneColor))
         m_model->setCloneColour(*clone);
 }
 
