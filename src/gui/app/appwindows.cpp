@@ -109,6 +109,10 @@ void AppWindows::createAll()
     // The History tab is one of the panes: its refresh runs through the pane area.
     history->refreshPanes = [this] { panes->RefreshPanes(); };
     panes->showHistory = [this] { history->BuildInfoText(); };
+    // A refresh ends with the status bar's file indicators; a move and a random start ask for one.
+    QObject::connect(panes, &PaneAreaController::panesRefreshed, gameFiles, &GameFilesController::RefreshFileIndicators);
+    gameFiles->refreshPanes = [this] { panes->RefreshPanes(); };
+    navigation->refreshPanes = [this] { panes->RefreshPanes(); };
 
     // The preferences after the dialog they drive.
     preferencesController = new PreferencesController(*state, *frame, *sequence, this);
