@@ -21,24 +21,7 @@ namespace {
 
 using test::launchGameLine;
 using test::LaunchHarness;
-
-// pong needs no ROM: its own ini file, written by our writer, makes the run headless and
-// lets it end by itself after two emulated seconds.
-void writeHeadlessGameIni(const LaunchHarness &h)
-{
-    OptionSet options;
-    ResetOptions(options);
-    options.renderer = Renderer::none;
-    options.frames = "2";
-    EmulatorFolders folders;
-    folders.inipath = h.front + "ini";
-    OptionsContext context;
-    context.target = OptionsTarget::Game;
-    context.frontDir = h.front;
-    context.romname = "pong";
-    const auto written = WriteEmulatorIni(context, options, folders);
-    ASSERT_TRUE(written.ok) << written.error;
-}
+using test::writeHeadlessGameIni;
 
 std::uint64_t playTime(const Tgameinfo &game)
 {

@@ -7,6 +7,7 @@
 #include "core/database/gameinfo.h"
 #include "core/settings/settingsdefaults.h"
 #include "core/settings/settingsstore.h"
+#include "core/options/emulatoriniwrite.h"
 #include "gui/app/application.h"
 #include "gui/app/appwindows.h"
 #include "gui/app/mainwindow.h"
@@ -102,5 +103,23 @@ public:
     std::optional<Tgameinfo> selected;
     QStringList messages;
 };
+
+// A game's own ini file, written by our writer, that makes its run headless and lets it end by
+// itself after two emulated seconds (pong and breakout need no ROM).
+inline void writeHeadlessGameIni(const LaunchHarness &h, const std::string &romname = "pong")
+{
+    OptionSet options;
+    ResetOptions(options);
+    options.renderer = Renderer::none;
+    options.frames = "2";
+    EmulatorFolders folders;
+    folders.inipath = h.front + "ini";
+    OptionsContext context;
+    context.target = OptionsTarget::Game;
+    context.frontDir = h.front;
+    context.romname = romname;
+    const auto written = WriteEmulatorIni(context, options, folders);
+    ASSERT_TRUE(written.ok) << written.error;
+}
 
 } // namespace kestrune::test
