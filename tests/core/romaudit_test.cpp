@@ -327,6 +327,36 @@ TEST(RomAudit, DecidesEachSetByTheTableInItsOrder)
     EXPECT_EQ(wizard.status("PARENT1"), 0) << "set names are looked up without regard to case";
 }
 
+// Archives read while the list arrives change nothing in what the audit decides, whether they
+// were offered in the list's order, in another or not at all.
+TEST(RomAudit, ArchivesReadEarlyGiveTheSameStatuses)
+{
+    const AuditFixture fixture;
+    MachineList list(fixture.text);
+    const AuditResult plain = RunRomAudit(list.lines(), {folderOf(fixture.roms)}, InitFlow::Reinitialise);
+    struct Case
+    {
+        const char *what;
+        std::vector<std::string> offered;
+    };
+    const Case cases[] = {
+        {"every set", {"parent1", "clone1", "mybios", "biosgame", "bioskept", "goodbios", "gbgame", "gbclone", "brokenbios",
+                       "bbgame", "nodumpgame", "baddumpgame", "damaged", "garbled", "incomplete", "casegame", "multibad",
+                       "splitwrong", "nodumponly", "chdgood", "absent"}},
+        {"backwards, twice", {"splitwrong", "garbled", "damaged", "brokenbios", "parent1", "garbled", "parent1"}},
+        {"none", {}},
+    };
+    for (const Case &c : cases) {
+        ArchivePrefetch prefetch({folderOf(fixture.roms)});
+        for (const std::string &set : c.offered)
+            prefetch.offer(set);
+        const AuditResult early =
+            RunRomAudit(list.lines(), {folderOf(fixture.roms)}, InitFlow::Reinitialise, {}, {}, &prefetch);
+        EXPECT_EQ(early.sets, plain.sets) << c.what;
+        EXPECT_EQ(early.badBioses, plain.badBioses) << c.what;
+    }
+}
+
 TEST(RomAudit, ReportsEveryArchiveOfTheScan)
 {
     const AuditFixture fixture;

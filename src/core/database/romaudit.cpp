@@ -21,6 +21,11 @@
 #include <thread>
 #include <unordered_set>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace kestrune {
 
 std::optional<int> AuditResult::status(std::string_view set) const
@@ -281,6 +286,123 @@ private:
     std::vector<std::unordered_set<std::string>> m_dirs;
 };
 
+} // namespace
+
+struct ArchivePrefetch::State
+{
+    explicit State(std::vector<std::string> romFolders)
+        : folders(std::move(romFolders))
+        , index(folders)
+    {
+    }
+
+    std::vector<std::string> folders;
+    FolderIndex index;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::string> queue; // paths not yet taken by a worker
+    std::size_t queueHead = 0;
+    struct Result
+    {
+        bool done = false;
+        std::optional<std::vector<std::string>> crcs;
+    };
+    std::unordered_map<std::string, Result> results; // by path, from the moment it is offered
+    std::unordered_set<std::string> offeredNames;
+    bool stop = false;
+    std::vector<std::thread> workers;
+
+    void work()
+    {
+#ifdef __linux__
+        // At the emulator's idle priority: taking its processor away while it prints the list
+        // would only make everything later.
+        ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 19);
+#endif
+        std::unique_lock<std::mutex> lock(mutex);
+        while (true) {
+            changed.wait(lock, [&] { return stop || queueHead < queue.size(); });
+            if (stop)
+                return;
+            const std::string path = std::move(queue[queueHead++]);
+            lock.unlock();
+            std::optional<std::vector<std::string>> crcs = archiveCrcs(path);
+            lock.lock();
+            Result &result = results[path];
+            result.crcs = std::move(crcs);
+            result.done = true;
+            changed.notify_all();
+        }
+    }
+};
+
+ArchivePrefetch::ArchivePrefetch(std::vector<std::string> romFolders)
+    : m_state(std::make_unique<State>(std::move(romFolders)))
+{
+    // A few cores: the emulator is still printing on another, at a lower priority than ours.
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned workers = std::max(2u, cores / 4);
+    for (unsigned i = 0; i < workers; ++i)
+        m_state->workers.emplace_back([state = m_state.get()] { state->work(); });
+}
+
+ArchivePrefetch::~ArchivePrefetch()
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_state->mutex);
+        m_state->stop = true;
+    }
+    m_state->changed.notify_all();
+    for (std::thread &worker : m_state->workers)
+        worker.join();
+}
+
+void ArchivePrefetch::offer(std::string_view set)
+{
+    const std::optional<std::size_t> folder = m_state->index.findOwn(set);
+    if (!folder)
+        return;
+    std::string path = m_state->index.folder(*folder);
+    path.append(set).append(".zip");
+    {
+        const std::lock_guard<std::mutex> lock(m_state->mutex);
+        if (!m_state->offeredNames.insert(std::string(set)).second)
+            return;
+        m_state->results.emplace(path, State::Result{});
+        m_state->queue.push_back(std::move(path));
+    }
+    m_state->changed.notify_all();
+}
+
+ArchivePrefetch::Taken ArchivePrefetch::take(const std::string &path)
+{
+    Taken taken;
+    std::unique_lock<std::mutex> lock(m_state->mutex);
+    // Looked up afresh after every wake: another taker of the same path may have had it, and an
+    // offer may have rehashed the table.
+    auto it = m_state->results.end();
+    m_state->changed.wait(lock, [&] {
+        it = m_state->results.find(path);
+        return it == m_state->results.end() || it->second.done;
+    });
+    if (it == m_state->results.end())
+        return taken;
+    taken.offered = true;
+    taken.crcs = std::move(it->second.crcs);
+    m_state->results.erase(it);
+    lock.unlock();
+    m_state->changed.notify_all();
+    return taken;
+}
+
+std::size_t ArchivePrefetch::offered() const
+{
+    const std::lock_guard<std::mutex> lock(m_state->mutex);
+    return m_state->offeredNames.size();
+}
+
+namespace {
+
 // Reads the archives' directories on every core while the caller goes through them in order:
 // opening an archive is the expensive part of the audit, and the archives are independent of
 // one another. Each worker takes the next archive in list order, so the results come in
@@ -288,8 +410,9 @@ private:
 class ArchiveReader
 {
 public:
-    explicit ArchiveReader(std::vector<std::string> paths)
-        : m_paths(std::move(paths))
+    ArchiveReader(std::vector<std::string> paths, ArchivePrefetch *prefetch)
+        : m_prefetch(prefetch)
+        , m_paths(std::move(paths))
         , m_results(m_paths.size())
         , m_done(std::make_unique<std::atomic<bool>[]>(m_paths.size()))
     {
@@ -326,7 +449,10 @@ private:
             const std::size_t i = m_next.fetch_add(1, std::memory_order_relaxed);
             if (i >= m_paths.size())
                 return;
-            m_results[i] = archiveCrcs(m_paths[i]);
+            ArchivePrefetch::Taken early;
+            if (m_prefetch)
+                early = m_prefetch->take(m_paths[i]);
+            m_results[i] = early.offered ? std::move(early.crcs) : archiveCrcs(m_paths[i]);
             {
                 const std::lock_guard<std::mutex> lock(m_mutex);
                 m_done[i].store(true, std::memory_order_release);
@@ -335,6 +461,7 @@ private:
         }
     }
 
+    ArchivePrefetch *m_prefetch;
     std::vector<std::string> m_paths;
     std::vector<std::optional<std::vector<std::string>>> m_results;
     std::unique_ptr<std::atomic<bool>[]> m_done;
@@ -441,8 +568,9 @@ private:
 class RomAudit
 {
 public:
-    RomAudit(const std::vector<std::string_view> &lines, const std::vector<std::string> &folders)
-        : m_lines(lines)
+    RomAudit(const std::vector<std::string_view> &lines, const std::vector<std::string> &folders, ArchivePrefetch *prefetch)
+        : m_prefetch(prefetch)
+        , m_lines(lines)
         , m_folders(folders)
         , m_kinds(classifyLines(lines))
     {
@@ -578,7 +706,11 @@ private:
                 m_badBioses.add(bios.name, m_result.badBioses);
                 continue;
             }
-            const std::optional<std::vector<std::string>> crcs = archiveCrcs(archivePath(*bios.folder, bios.name));
+            const std::string path = archivePath(*bios.folder, bios.name);
+            ArchivePrefetch::Taken early;
+            if (m_prefetch)
+                early = m_prefetch->take(path);
+            const std::optional<std::vector<std::string>> crcs = early.offered ? std::move(early.crcs) : archiveCrcs(path);
             // An archive that exists but cannot be read is not held against the BIOS.
             if (!crcs)
                 continue;
@@ -606,7 +738,7 @@ private:
             m_readerJob[s] = paths.size();
             paths.push_back(archivePath(sets[s].folder, sets[s].name));
         }
-        m_reader = std::make_unique<ArchiveReader>(std::move(paths));
+        m_reader = std::make_unique<ArchiveReader>(std::move(paths), m_prefetch);
     }
 
     void ScanArchives(const std::function<void(int)> &progress, const std::function<void(const ArchiveScanStep &)> &scanStep)
@@ -716,6 +848,7 @@ private:
         return path;
     }
 
+    ArchivePrefetch *m_prefetch;
     const std::vector<std::string_view> &m_lines;
     FolderIndex m_folders;
     std::vector<std::uint8_t> m_kinds; // lineKind of every line
@@ -759,9 +892,9 @@ bool readAt(std::ifstream &in, std::streamoff offset, unsigned char *buffer, std
 
 AuditResult RunRomAudit(const std::vector<std::string_view> &cleanedLines, const std::vector<std::string> &romFolders,
                         InitFlow, const std::function<void(int)> &progress,
-                        const std::function<void(const ArchiveScanStep &)> &scanStep)
+                        const std::function<void(const ArchiveScanStep &)> &scanStep, ArchivePrefetch *prefetch)
 {
-    return RomAudit(cleanedLines, romFolders).run(progress, scanStep);
+    return RomAudit(cleanedLines, romFolders, prefetch).run(progress, scanStep);
 }
 
 bool ChdMatches(const std::filesystem::path &chd, std::string_view md5, std::string_view sha1)

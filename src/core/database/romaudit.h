@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,6 +53,37 @@ struct ArchiveScanStep
     std::string archive;     // path of the archive being scanned
 };
 
+// Reads the set archives of the ROM folders on a few cores while the machine list is still
+// arriving: each set name offered is looked up in the folders' listing (made once, at the
+// start) and its own archive's directory read, so that the audit afterwards finds it read. The
+// audit decides exactly as without it; an archive it was not offered, or one listed under
+// another folder by then, it reads itself.
+class ArchivePrefetch
+{
+public:
+    explicit ArchivePrefetch(std::vector<std::string> romFolders);
+    ~ArchivePrefetch();
+    ArchivePrefetch(const ArchivePrefetch &) = delete;
+    ArchivePrefetch &operator=(const ArchivePrefetch &) = delete;
+
+    // A set's name as the list names it (any thread that is not a worker of this object).
+    void offer(std::string_view set);
+    struct Taken
+    {
+        bool offered = false; // false: the archive at that path was not offered
+        std::optional<std::vector<std::string>> crcs; // nullopt: missing or damaged
+    };
+    // What was read for the archive at path, waiting for a read still under way. Each is
+    // handed over once.
+    Taken take(const std::string &path);
+
+    std::size_t offered() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
 // Audits the cleaned machine list (the lines after CleanListLine; both the <game> and the
 // <machine> form) against the archives in romFolders. Both flows audit alike (a clone's disks
 // are looked for in its own folder, then in its parent's); the flow is named for the callers'
@@ -60,7 +92,8 @@ struct ArchiveScanStep
 // once per archive, which is where the flows let the user interface repaint.
 AuditResult RunRomAudit(const std::vector<std::string_view> &cleanedLines, const std::vector<std::string> &romFolders,
                         InitFlow flow, const std::function<void(int percent)> &progress = {},
-                        const std::function<void(const ArchiveScanStep &)> &scanStep = {});
+                        const std::function<void(const ArchiveScanStep &)> &scanStep = {},
+                        ArchivePrefetch *prefetch = nullptr);
 
 // Whether the CHD image's header carries the hash the machine list expects: sha1 (when given)
 // against the SHA-1 of a version 3, 4 or 5 header, else md5 against the version 3 MD5.

@@ -59,6 +59,17 @@ std::filesystem::path FreeBackupPath(const std::filesystem::path &frontDir, cons
     return backup;
 }
 
+std::unique_ptr<ArchivePrefetch> StartArchivePrefetch(InitFlow flow, const std::filesystem::path &frontDir,
+                                                      std::string_view rompathValue, StreamedMachineList &list)
+{
+    std::vector<std::string> folders = ReadRomFolders(flow, frontDir, rompathValue);
+    if (folders.empty())
+        return nullptr;
+    auto prefetch = std::make_unique<ArchivePrefetch>(std::move(folders));
+    list.setSetNameHandler([target = prefetch.get()](std::string_view set) { target->offer(set); });
+    return prefetch;
+}
+
 int LookupStatus(const AuditResult &audit, std::string_view set)
 {
     return audit.status(set).value_or(2);
@@ -160,7 +171,7 @@ InitialisationResult RunRomInitialisation(const InitialisationRequest &request, 
         if (callbacks.letEventsThrough)
             callbacks.letEventsThrough();
     };
-    const AuditResult audit = RunRomAudit(list->lines(), romFolders, request.flow, callbacks.progress, scanStep);
+    const AuditResult audit = RunRomAudit(list->lines(), romFolders, request.flow, callbacks.progress, scanStep, request.prefetch);
 
     // First run: the emulator's options are written fresh from our defaults when the main
     // window is first activated. The user's own file is kept beside them, not thrown away.

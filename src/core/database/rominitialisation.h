@@ -6,6 +6,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@ namespace kestrune {
 
 class SettingsStore;
 class StreamedMachineList;
+class ArchivePrefetch;
 struct AuditResult;
 
 // How a running initialisation talks to whoever shows it: the wizard's status label and bar,
@@ -36,6 +38,8 @@ struct InitialisationRequest
     std::filesystem::path machineList;
     // The list as read while the emulator printed it; when null, machineList is read.
     const StreamedMachineList *readList = nullptr;
+    // Archives read while the list arrived (see StartArchivePrefetch); may be null.
+    ArchivePrefetch *prefetch = nullptr;
     // roms.dat is a work file and goes when the build is over; a list the user saved does not.
     bool deleteMachineList = true;
     // Today's date in the user's short date format, for the version text.
@@ -67,6 +71,11 @@ struct InitialisationResult
 
 // The status code of a set from the audit; 2 when the audit did not name it.
 int LookupStatus(const AuditResult &audit, std::string_view set);
+
+// Starts reading the archives of the flow's ROM folders for the set names list will give as it
+// arrives; null when the folders cannot be known yet (the flow then says why after the run).
+std::unique_ptr<ArchivePrefetch> StartArchivePrefetch(InitFlow flow, const std::filesystem::path &frontDir,
+                                                      std::string_view rompathValue, StreamedMachineList &list);
 
 // The first of mame.ini.bak, mame.ini.bak.1, mame.ini.bak.2, … that does not exist in frontDir.
 std::filesystem::path FreeBackupPath(const std::filesystem::path &frontDir, const std::string &fileName);

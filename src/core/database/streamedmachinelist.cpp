@@ -69,6 +69,12 @@ void StreamedMachineList::takeLine(std::string_view raw)
         return;
     }
     m_lines.push_back(store(line));
+    if (m_onSetName) {
+        if (line.find("<machine name") != std::string_view::npos)
+            m_onSetName(AttributeValue(line, "machine name"));
+        else if (line.find("<game name") != std::string_view::npos)
+            m_onSetName(AttributeValue(line, "game name"));
+    }
 }
 
 void StreamedMachineList::feed(std::string_view bytes)

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +22,9 @@ public:
     StreamedMachineList() = default;
     StreamedMachineList(const StreamedMachineList &) = delete;
     StreamedMachineList &operator=(const StreamedMachineList &) = delete;
+
+    // Called with each set's name as its line arrives (to start reading its archive early).
+    void setSetNameHandler(std::function<void(std::string_view)> handler) { m_onSetName = std::move(handler); }
 
     void feed(std::string_view bytes);
     // The last line, when the text does not end with a line feed.
@@ -55,6 +59,7 @@ private:
     std::string m_cleaned;  // scratch for one cleaned line
     std::string m_rom;      // scratch for one shortened ROM line
     std::unique_ptr<char[]> m_readBuffer;
+    std::function<void(std::string_view)> m_onSetName;
     std::size_t m_bytes = 0;
     std::size_t m_lineCount = 0;
     bool m_endsWithRootClose = false;

@@ -1,5 +1,6 @@
 #include "gui/database/machinelistrun.h"
 
+#include "core/database/romaudit.h"
 #include "core/database/streamedmachinelist.h"
 
 #include "gui/app/runstate.h"
@@ -20,6 +21,8 @@
 #include <unistd.h>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace kestrune {
 
@@ -73,6 +76,9 @@ void MachineListRun::RunMachineList(const QString &frontDir, const QString &emul
     if (m_listFd < 0)
         return;
     m_list = std::make_unique<StreamedMachineList>();
+    // The archives are read while the emulator prints; a mame.ini without a rompath line
+    // leaves this to the audit itself.
+    m_prefetch = StartArchivePrefetch(m_flow, std::filesystem::path(encodePath(m_frontDir)), {}, *m_list);
     m_follow->start();
 }
 
@@ -98,6 +104,7 @@ void MachineListRun::stopFollowing(bool finished)
             m_list->finish();
     } else {
         m_list.reset();
+        m_prefetch.reset();
     }
     if (m_listFd >= 0) {
         ::close(m_listFd);
@@ -120,8 +127,45 @@ InitialisationResult MachineListRun::buildDatabase(RunState &state, EmulatorIniC
     // The wizard runs before start-up reads the database; the core checks the file itself.
     request.databaseUnreadable = m_flow == InitFlow::Reinitialise && !state.databaseLoaded();
     request.readList = m_list.get();
-    InitialisationResult result = RunRomInitialisation(request, state.settings(), state.database(), callbacks);
+    request.prefetch = m_list ? m_prefetch.get() : nullptr;
+
+    // The window repaints only when events are let through, so the scan's lines and the bar go
+    // on screen then, the latest of them, rather than once per archive in between: setting a
+    // label's text forty thousand times costs seconds and shows nothing more.
+    struct Pending
+    {
+        std::optional<std::vector<std::string>> content;
+        std::optional<int> percent;
+        QElapsedTimer sinceRepaint;
+    };
+    auto pending = std::make_shared<Pending>();
+    pending->sinceRepaint.start();
+    const auto flush = [pending, callbacks] {
+        if (pending->content && callbacks.content)
+            callbacks.content(*std::exchange(pending->content, std::nullopt));
+        if (pending->percent && callbacks.progress)
+            callbacks.progress(*std::exchange(pending->percent, std::nullopt));
+    };
+    InitialisationCallbacks paced;
+    paced.content = [pending](const std::vector<std::string> &lines) { pending->content = lines; };
+    paced.progress = [pending](int percent) { pending->percent = percent; };
+    paced.instruction = [flush, callbacks](const std::string &text) {
+        flush();
+        if (callbacks.instruction)
+            callbacks.instruction(text);
+    };
+    paced.letEventsThrough = [pending, flush, callbacks] {
+        if (pending->sinceRepaint.elapsed() < 25)
+            return;
+        flush();
+        if (callbacks.letEventsThrough)
+            callbacks.letEventsThrough();
+        pending->sinceRepaint.restart();
+    };
+    InitialisationResult result = RunRomInitialisation(request, state.settings(), state.database(), paced);
+    flush();
     m_list.reset();
+    m_prefetch.reset();
     return result;
 }
 

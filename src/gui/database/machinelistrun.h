@@ -17,6 +17,7 @@ class EmulatorIniController;
 class RunState;
 class ProcessRunner;
 class StreamedMachineList;
+class ArchivePrefetch;
 
 // The part both initialisation flows share on the window side: the emulator's -listxml run
 // through a flow's own process runner (standard output into roms.dat, idle priority, the
@@ -64,6 +65,7 @@ private:
     bool m_failed = false;
     // The list as read so far; dropped when reading fails, and the file is read after the run.
     std::unique_ptr<StreamedMachineList> m_list;
+    std::unique_ptr<ArchivePrefetch> m_prefetch; // reads archives for the names m_list gives
     int m_listFd = -1;
 };
 

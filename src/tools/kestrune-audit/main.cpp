@@ -5,6 +5,7 @@
 
 #include "core/database/gamedatabase.h"
 #include "core/database/gameinfo.h"
+#include "core/database/romaudit.h"
 #include "core/database/rominitialisation.h"
 #include "core/database/streamedmachinelist.h"
 #include "core/emulator/commandline.h"
@@ -140,6 +141,7 @@ int main(int argc, char **argv)
     bool deleteList = true;
     StreamedMachineList streamed;
     const StreamedMachineList *readList = nullptr;
+    std::unique_ptr<ArchivePrefetch> prefetch;
     if (!listFile.empty()) {
         machineList = fs::absolute(listFile, ec);
         deleteList = false;
@@ -159,6 +161,7 @@ int main(int argc, char **argv)
             return 1;
         }
         std::cerr << "Getting info from Mame...\n";
+        prefetch = StartArchivePrefetch(InitFlow::Reinitialise, frontDir, {}, streamed);
         if (!ReadListXml(frontDir / mameFile, frontDir, machineList, streamed, error)) {
             fs::remove(machineList, ec);
             std::cerr << "kestrune-audit: " << error << "; the game database was not changed\n";
@@ -192,6 +195,7 @@ int main(int argc, char **argv)
     request.machineList = machineList;
     request.deleteMachineList = deleteList;
     request.readList = readList;
+    request.prefetch = prefetch.get();
     request.scanDate = shortDate();
     const InitialisationResult result = RunRomInitialisation(request, settings, database, callbacks);
     if (!result.ok) {
