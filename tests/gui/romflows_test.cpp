@@ -202,7 +202,8 @@ TEST(SetupWizardFlow, FoundFilesAreAlignedAndDecideTheCategoryAndPlayersColumns)
 {
     FrontEnd front;
     writeFile(front.dir / "catver.ini", "[Category]\r\npong=Sports / Tennis\r\n");
-    writeFile(front.dir / "history.dat", "");
+    // Today's history file is found as the history file.
+    writeFile(front.dir / "history.xml", "<history/>");
     ModalDriver driver;
     bool nextClicked = false;
     QString welcome;

@@ -234,6 +234,77 @@ bool parseXml(HistoryXmlReader &reader, NextPiece nextPiece, std::string *error)
 
 } // namespace
 
+void HistoryFile::NameIndex::clear()
+{
+    m_slots.clear();
+    m_used = 0;
+}
+
+void HistoryFile::NameIndex::reserve(std::size_t names)
+{
+    std::size_t capacity = 16;
+    while (capacity < names * 2)
+        capacity *= 2;
+    if (capacity <= m_slots.size())
+        return;
+    std::vector<Slot> old = std::move(m_slots);
+    m_slots.assign(capacity, Slot{});
+    m_used = 0;
+    for (const Slot &slot : old) {
+        if (slot.data)
+            addFirst(std::string_view(slot.data, slot.size), slot.position);
+    }
+}
+
+void HistoryFile::NameIndex::grow()
+{
+    reserve(std::max<std::size_t>(m_slots.size(), 8));
+}
+
+std::uint64_t HistoryFile::NameIndex::hash(std::string_view name)
+{
+    // FNV-1a: set names are short, and this is all a look-up costs.
+    std::uint64_t h = 1469598103934665603ULL;
+    for (const char c : name) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ULL;
+    }
+    return h ^ (h >> 29);
+}
+
+void HistoryFile::NameIndex::addFirst(std::string_view name, std::uint32_t position)
+{
+    if ((m_used + 1) * 2 > m_slots.size())
+        grow();
+    const std::size_t mask = m_slots.size() - 1;
+    // An empty name is held by a non-null pointer like any other.
+    const char *data = name.data() ? name.data() : "";
+    for (std::size_t i = hash(name) & mask;; i = (i + 1) & mask) {
+        Slot &slot = m_slots[i];
+        if (!slot.data) {
+            slot = Slot{data, static_cast<std::uint32_t>(name.size()), position};
+            ++m_used;
+            return;
+        }
+        if (std::string_view(slot.data, slot.size) == name)
+            return;
+    }
+}
+
+std::optional<std::uint32_t> HistoryFile::NameIndex::find(std::string_view name) const
+{
+    if (m_slots.empty())
+        return std::nullopt;
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = hash(name) & mask;; i = (i + 1) & mask) {
+        const Slot &slot = m_slots[i];
+        if (!slot.data)
+            return std::nullopt;
+        if (std::string_view(slot.data, slot.size) == name)
+            return slot.position;
+    }
+}
+
 void HistoryFile::clear()
 {
     m_format = Format::None;
@@ -330,6 +401,7 @@ bool HistoryFile::setXmlText(std::string_view text, std::string *error)
 {
     clear();
     m_xmlText = std::make_unique<std::string>();
+    m_xmlText->reserve(text.size());
     m_xmlNames = std::make_unique<std::string>();
     m_format = Format::Xml;
     HistoryXmlReader reader(*this);
@@ -379,7 +451,7 @@ void HistoryFile::buildDatIndex()
             const std::size_t comma = line.find(',', at + 1);
             if (comma == std::string_view::npos)
                 break;
-            m_index.emplace(line.substr(at + 1, comma - at - 1), static_cast<std::uint32_t>(i));
+            m_index.addFirst(line.substr(at + 1, comma - at - 1), static_cast<std::uint32_t>(i));
         }
     }
 }
@@ -393,7 +465,7 @@ void HistoryFile::buildXmlIndex()
         for (std::uint32_t s = entry.firstSystem; s < entry.firstSystem + entry.systemCount; ++s) {
             const std::uint32_t begin = s == 0 ? 0 : m_xmlNameEnds[s - 1];
             const std::string_view name(m_xmlNames->data() + begin, m_xmlNameEnds[s] - begin);
-            m_index.emplace(name, static_cast<std::uint32_t>(e));
+            m_index.addFirst(name, static_cast<std::uint32_t>(e));
         }
     }
 }
@@ -402,10 +474,9 @@ std::optional<std::size_t> HistoryFile::findPosition(std::string_view romname) c
 {
     if (m_format == Format::Dat && romname.find(',') != std::string_view::npos)
         return scanPosition(romname);
-    const auto it = m_index.find(romname);
-    if (it == m_index.end())
-        return std::nullopt;
-    return it->second;
+    if (const auto position = m_index.find(romname))
+        return *position;
+    return std::nullopt;
 }
 
 std::optional<std::size_t> HistoryFile::scanPosition(std::string_view romname) const

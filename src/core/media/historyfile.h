@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace kestrune {
@@ -87,8 +86,31 @@ private:
     std::unique_ptr<std::string> m_xmlNames;
     std::vector<std::uint32_t> m_xmlNameEnds;
     std::vector<XmlEntry> m_xmlEntries;
-    // Set name to the entry line (dat) or entry number (xml); the first one wins.
-    std::unordered_map<std::string_view, std::uint32_t> m_index;
+    // Set name to the entry line (dat) or entry number (xml); the first one wins. Open
+    // addressing in one array: some 100,000 names are added at every start, and a node per
+    // name would cost more than the rest of the index.
+    class NameIndex
+    {
+    public:
+        void clear();
+        void reserve(std::size_t names);
+        // Keeps the position already held for name.
+        void addFirst(std::string_view name, std::uint32_t position);
+        std::optional<std::uint32_t> find(std::string_view name) const;
+
+    private:
+        struct Slot
+        {
+            const char *data = nullptr;
+            std::uint32_t size = 0;
+            std::uint32_t position = 0;
+        };
+        static std::uint64_t hash(std::string_view name);
+        void grow();
+        std::vector<Slot> m_slots;
+        std::size_t m_used = 0;
+    };
+    NameIndex m_index;
 };
 
 } // namespace kestrune
