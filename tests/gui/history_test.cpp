@@ -84,8 +84,9 @@ public:
     {
         SettingsStore store(m_dir / "ini" / "kestrune.ini");
         WriteFirstRunDefaults(store, m_dir.path().string() + "/", "");
-        // The History tab is the one shown.
+        // The History tab is the one shown (the first-run default is the combined pane).
         store.writeText(kUiSection, "tabselect", "1");
+        store.writeText(kUiSection, "showtabs", "1");
         if (settings)
             settings(store);
         std::filesystem::create_directories(store.path().parent_path());

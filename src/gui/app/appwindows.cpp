@@ -13,6 +13,7 @@
 #include "gui/media/infotextpane.h"
 #include "gui/app/preferencesdialog.h"
 #include "gui/app/shellcontroller.h"
+#include "gui/app/panetabscontroller.h"
 #include "gui/database/badromsdialog.h"
 #include "gui/database/initromsdialog.h"
 #include "gui/database/setupwizard.h"
@@ -81,6 +82,7 @@ void AppWindows::createAll()
                      &PaneAreaController::showListModePlaceholders);
     QObject::connect(launch, &LaunchController::aboutToStartGame, panes, &PaneAreaController::ShowStaticPicture);
 
+    paneTabs = new PaneTabsController(*state, *frame, *sequence);
     shell = new ShellController(*state, *frame, *sequence, [this] { return about; });
     shell->setListImage = [this](int index, const QIcon &icon) { gameList->setBaseImage(index, icon); };
 
@@ -116,6 +118,10 @@ void AppWindows::createAll()
 
     // The preferences after the dialog they drive.
     preferencesController = new PreferencesController(*state, *frame, *sequence, this);
+    paneTabs->textPane = [this] { return static_cast<QWidget *>(history->historyscherm2()); };
+    paneTabs->refreshText = [this] { history->BuildInfoTextBelowScreenshot(); };
+    history->combinedPanes = [this] { return paneTabs->combined(); };
+    preferencesController->combinedPanes = [this] { return paneTabs->combined(); };
     preferencesController->setHistoryColour = [this](const QColor &colour) {
         history->historyscherm()->setTextColour(colour);
         history->historyscherm2()->setTextColour(colour);

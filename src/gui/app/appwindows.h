@@ -13,6 +13,7 @@ class StartupSequence;
 class WindowController;
 class PreferencesController;
 class ShellController;
+class PaneTabsController;
 class EmulatorIniController;
 class LaunchController;
 class GameListController;
@@ -73,6 +74,7 @@ public:
     NavigationController *navigation = nullptr;
     HistoryController *history = nullptr;
     ShellController *shell = nullptr;
+    PaneTabsController *paneTabs = nullptr;
     PreferencesController *preferencesController = nullptr;
 
     OptionsDialog *options = nullptr;

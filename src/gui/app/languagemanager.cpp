@@ -2,6 +2,7 @@
 
 #include "core/text/languagefile.h"
 #include "gui/app/languagetranslator.h"
+#include "gui/app/windowretranslator.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,6 +22,23 @@ LanguageManager::LanguageManager(QObject *parent)
     : QObject(parent)
 {
     setObjectName(QStringLiteral("taalmanager"));
+    m_windows = new WindowRetranslator(this);
+}
+
+void LanguageManager::install(LanguageTranslator *translator)
+{
+    LanguageTranslator *previous = m_translator;
+    if (previous)
+        m_windows->noteSources([previous](const QString &text) { return previous->sourceOf(text); });
+    else
+        m_windows->noteSources({});
+    if (previous)
+        QCoreApplication::removeTranslator(previous);
+    m_translator = translator;
+    if (translator)
+        QCoreApplication::installTranslator(translator);
+    m_windows->apply();
+    delete previous;
 }
 
 LanguageManager::~LanguageManager()
@@ -46,11 +64,8 @@ LanguageManager::Result LanguageManager::switchTo(const QString &name)
 {
     Result result;
     if (name == QLatin1String("english")) {
-        if (m_translator) {
-            QCoreApplication::removeTranslator(m_translator);
-            delete m_translator;
-            m_translator = nullptr;
-        }
+        if (m_translator)
+            install(nullptr);
         m_current = name;
         result.switched = true;
         return result;
@@ -78,12 +93,7 @@ LanguageManager::Result LanguageManager::switchTo(const QString &name)
 
     auto *translator = new LanguageTranslator(this);
     translator->setTexts(parsed);
-    if (m_translator) {
-        QCoreApplication::removeTranslator(m_translator);
-        delete m_translator;
-    }
-    m_translator = translator;
-    QCoreApplication::installTranslator(m_translator);
+    install(translator);
     m_current = name;
     result.switched = true;
 

@@ -7,6 +7,7 @@
 namespace kestrune {
 
 class LanguageTranslator;
+class WindowRetranslator;
 
 // The switch of the user-interface language (taalmanager). A language other than "english" is
 // the file <name>.lng in the first of the language folders that has it: the front-end folder's
@@ -47,6 +48,11 @@ private:
     QStringList m_folders;
     QString m_current = QStringLiteral("english");
     LanguageTranslator *m_translator = nullptr;
+    WindowRetranslator *m_windows = nullptr;
+
+    // The windows' texts noted in the language being left, the new texts installed, the
+    // windows' texts set in the new language.
+    void install(LanguageTranslator *translator);
 };
 
 } // namespace kestrune

@@ -12,11 +12,15 @@ LanguageTranslator::LanguageTranslator(QObject *parent)
 void LanguageTranslator::setTexts(const LanguageFile &file)
 {
     m_texts.clear();
+    m_sources.clear();
     m_count = 0;
     for (const auto &[context, entries] : file.texts) {
         auto &target = m_texts[QByteArray::fromStdString(context)];
         for (const auto &[source, translation] : entries) {
-            target.insert(QByteArray::fromStdString(source), QString::fromStdString(translation));
+            const QString text = QString::fromStdString(translation);
+            target.insert(QByteArray::fromStdString(source), text);
+            if (!m_sources.contains(text))
+                m_sources.insert(text, QString::fromStdString(source));
             ++m_count;
         }
     }

@@ -28,10 +28,14 @@ public:
     // Whether the file gives a translation (also one equal to the English) for this text.
     bool covers(const QByteArray &context, const QString &source) const;
 
+    // The English of a text this file translates to; the text itself when it does not.
+    QString sourceOf(const QString &translation) const { return m_sources.value(translation, translation); }
+
 private:
     const QString *lookup(const QByteArray &context, const QByteArray &source) const;
 
     QHash<QByteArray, QHash<QByteArray, QString>> m_texts;
+    QHash<QString, QString> m_sources;
     int m_count = 0;
 };
 

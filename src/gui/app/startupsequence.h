@@ -57,6 +57,7 @@ public:
         PaneSettings,      // pane area: the resampling filter and the scaling of the picture panes
         LaunchSettings,    // emulator: the console switch
         GameListSettings,  // game list: columns, tool-bar boxes, search, filters, list mode, style
+        CombinedPane,      // pane tabs: showtabs 0 builds the combined pane
         Skin,              // shell: the skin archive's images and credits
         Count
     };
@@ -84,6 +85,7 @@ public:
         WriteLanguage,     // run state: language
         WriteMoveOver,     // preferences: moveover
         WriteWindowPlace,  // window: winmax, winleft, wintop
+        WriteShowTabs,     // pane tabs: showtabs
         WriteCycle,        // run state: cycle, cyclesnaps
         WriteFavouritesCount, // run state
         FlushSettings,     // run state: the settings file
