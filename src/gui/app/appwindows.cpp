@@ -27,6 +27,7 @@
 #include "gui/media/driverinfodialog.h"
 #include "gui/media/gamedetailsdialog.h"
 #include "gui/media/historycontroller.h"
+#include "gui/media/imagepane.h"
 #include "gui/media/paneareacontroller.h"
 #include "gui/options/optionsdialog.h"
 
@@ -119,6 +120,14 @@ void AppWindows::createAll()
     // The preferences after the dialog they drive.
     preferencesController = new PreferencesController(*state, *frame, *sequence, this);
     paneTabs->textPane = [this] { return static_cast<QWidget *>(history->historyscherm2()); };
+    paneTabs->screenshotPane = [this] { return static_cast<QWidget *>(panes->snap()); };
+    paneTabs->refreshPanes = [this] { panes->RefreshPanes(); };
+    // The combined pane fits its screenshot at zoom 1; the tabs give it the stored scaling back.
+    paneTabs->setCombinedScaling = [this](bool combined) {
+        const Preferences &p = state->preferences();
+        panes->snap()->setStretch(combined || p.stretch);
+        panes->snap()->setZoom(combined ? 1.0 : ZoomForScaleChoice(p.scale));
+    };
     paneTabs->refreshText = [this] { history->BuildInfoTextBelowScreenshot(); };
     history->combinedPanes = [this] { return paneTabs->combined(); };
     preferencesController->combinedPanes = [this] { return paneTabs->combined(); };
