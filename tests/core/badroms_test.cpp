@@ -36,6 +36,23 @@ TEST(ReadBadRomFolders, TakesTheFirstRompathLine)
     }
 }
 
+// The entries come from the list's set names: one that is no set name is never joined into a
+// path, even when a file of that name is there.
+TEST(MoveBadRoms, EntriesThatAreNoSetArchivesAreNotMoved)
+{
+    TempDir dir;
+    for (const char *name : {"a b.zip", "-x.zip", "ok.zip", "ok"})
+        writeFile(dir / "roms" / name, "archive");
+    const std::vector<BadRomMove> moves =
+        MoveBadRoms({"a b.zip", "-x.zip", "ok", "ok.zip"}, {(dir / "roms").string()}, dir / "badroms");
+    ASSERT_EQ(moves.size(), 4u);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(moves[i].outcome, BadRomMove::Outcome::NotFound) << moves[i].entry;
+    EXPECT_EQ(moves[3].outcome, BadRomMove::Outcome::Moved);
+    for (const char *kept : {"a b.zip", "-x.zip", "ok"})
+        EXPECT_TRUE(fs::exists(dir / "roms" / kept)) << kept;
+}
+
 TEST(MoveBadRoms, MovesEveryCopyWithoutReplacingAnother)
 {
     TempDir dir;

@@ -143,6 +143,31 @@ TEST(KestruneAudit, RefusesADatabaseItCannotReadAndLeavesNoWorkFile)
     EXPECT_FALSE(fs::exists(folder.dir / "roms.dat"));
 }
 
+// An emulator that hangs half way through its list: the tool stops it (with what it started)
+// once it has written nothing for the time given, and leaves the database and settings alone.
+TEST(KestruneAudit, AnEmulatorThatHangsIsStoppedAndChangesNothing)
+{
+    Folder folder;
+    const test::ProgramRun first = test::runProgram(kTool, {folder.path()});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const std::string before = test::readFile(folder.dir / "ini" / "kestrune.dat");
+    test::writeFile(folder.dir / "mame", "#!/bin/sh\nhead -c 300 \"$(dirname \"$0\")/list.xml\"\n"
+                                         "echo $$ > \"$(dirname \"$0\")/hung.pid\"\nexec sleep 1000\n");
+    fs::permissions(folder.dir / "mame", fs::perms::owner_all);
+
+    const test::ProgramRun hung = test::runProgram(kTool, {"--timeout", "1", folder.path()});
+    EXPECT_EQ(hung.exitCode, 1);
+    EXPECT_THAT(hung.err, HasSubstr("wrote nothing for 1 seconds and was stopped"));
+    EXPECT_EQ(test::readFile(folder.dir / "ini" / "kestrune.dat"), before);
+    EXPECT_FALSE(fs::exists(folder.dir / "roms.dat"));
+    // The hung program is gone, not left running.
+    const std::string pid = test::readFile(folder.dir / "hung.pid");
+    ASSERT_FALSE(pid.empty());
+    EXPECT_FALSE(fs::exists("/proc/" + pid.substr(0, pid.find('\n')) + "/cmdline"));
+
+    EXPECT_EQ(test::runProgram(kTool, {"--timeout", "soon", folder.path()}).exitCode, 2);
+}
+
 // A rompath whose value is a lone double quote once crashed the tool before it saved anything.
 TEST(KestruneAudit, ALoneQuoteAsRompathIsNoFolderAndNoCrash)
 {

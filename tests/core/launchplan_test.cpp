@@ -172,6 +172,11 @@ TEST(FindRecording, BothNamesAndOnlyPlainOnes)
     std::filesystem::create_directories(dir / "folder");
     EXPECT_EQ(FindRecording(inp, "folder"), std::nullopt);
     EXPECT_EQ(FindRecording(inp, ".."), std::nullopt);
+    // A recording beside it whose name is no set name is never looked at.
+    writeFile(dir / "a b.inp", "x");
+    writeFile(dir / "-rec.inp", "x");
+    EXPECT_EQ(FindRecording(inp, "a b"), std::nullopt);
+    EXPECT_EQ(FindRecording(inp, "-rec"), std::nullopt);
     EXPECT_EQ(FindRecording("", "pong"), std::nullopt);
 }
 

@@ -162,6 +162,29 @@ TEST(LaunchRefused, PlayCountThatIsNoNumber)
     EXPECT_EQ(st.database().front(), line);
 }
 
+// A shared database or a crafted list may hold any name: one with blanks or a leading '-' would
+// reach the emulator as several arguments ("pong -cfg_directory .." wrote its files outside the
+// folder). Such a game stays listed but is never started, by any of the three commands.
+TEST(LaunchRefused, NameThatIsNoSetName)
+{
+    for (const std::string name : {"pong -cfg_directory ..", "-pong", "../pong", "pong.zip"}) {
+        LaunchHarness h(true, {test::launchGameLine(name)});
+        h.start();
+        MainWindow &w = h.main();
+        const std::string line = h.state().database().front();
+        w.actPlayGame->trigger();
+        w.actPlayAndRecord->trigger();
+        h.launch()->PlaybackSelectedGame();
+        ASSERT_EQ(h.messages.size(), 3) << name;
+        for (const QString &message : h.messages)
+            EXPECT_TRUE(message.contains(QStringLiteral("cannot be started"))) << message.toStdString();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_FALSE(h.launch()->running());
+        EXPECT_FALSE(h.launch()->launchState().recordRequested);
+        EXPECT_EQ(h.state().database().front(), line);
+    }
+}
+
 TEST(LaunchRefused, IniFileThatCannotBeRead)
 {
     LaunchHarness h(true);

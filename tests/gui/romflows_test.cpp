@@ -17,6 +17,7 @@
 #include "gui/options/emulatorinicontroller.h"
 
 #include "tempdir.h"
+#include "gui/emulator/processrunner.h"
 #include "zipwriter.h"
 
 #include <QAction>
@@ -543,6 +544,103 @@ TEST(InitializeRomsFlow, AMameIniWithoutARompathLineUsesTheOptionsFolderValue)
     windows.main->actInitializeRoms->trigger();
     EXPECT_TRUE(driver.messages.isEmpty()) << driver.messages.join(QLatin1Char('|')).toStdString();
     EXPECT_THAT(front.line("pacman"), ::testing::EndsWith("|pacman|0"));
+    windows.main->close();
+}
+
+} // namespace
+} // namespace kestrune
+
+namespace kestrune {
+namespace {
+
+// A stand-in emulator that prints the start of its list and then hangs.
+void hangHalfWay(FrontEnd &front)
+{
+    writeFile(front.dir / "first.xml", std::string(kList.substr(0, kList.find("\t<machine name=\"pacman\""))));
+    writeFile(front.dir / "mame", "#!/bin/sh\ncat \"$(dirname \"$0\")/first.xml\"\nexec sleep 1000\n");
+    fs::permissions(front.dir / "mame", fs::perms::owner_all);
+}
+
+// Nothing else ends an emulator that hangs while it prints its list: Stop ends it, the database
+// stays as it was in memory and on disk, and the buttons come back.
+TEST(InitializeRomsFlow, StopEndsAnEmulatorThatHangsAndChangesNothing)
+{
+    FrontEnd front;
+    prepareInitialised(front);
+    hangHalfWay(front);
+    const std::string before = test::readFile(front.dir / "ini" / "kestrune.dat");
+    ModalDriver driver;
+    AppWindows windows(qpath(front.dir.path()));
+    windows.createAll();
+    windows.showMain();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windows.state->activationDone(); }, 10000));
+    MachineListRun *run = windows.initRoms->mameini();
+    bool stopped = false;
+    bool stopHidden = false;
+    QString instruction, content;
+    driver.steps[QStringLiteral("scannen")] = [&](QWidget *box) {
+        QPushButton *stop = child<QPushButton>(box, "stop");
+        if (!stopped && stop->isVisible() && run->bytesFollowed() > 0) {
+            stopped = true;
+            QTest::mouseClick(stop, Qt::LeftButton);
+        } else if (stopped && child<QPushButton>(box, "ok")->isEnabled()) {
+            stopHidden = !stop->isVisible();
+            instruction = static_cast<TaskDialog *>(box)->instruction();
+            content = static_cast<TaskDialog *>(box)->content();
+            QTest::mouseClick(child<QPushButton>(box, "ok"), Qt::LeftButton);
+        }
+    };
+    windows.main->actInitializeRoms->trigger();
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(stopHidden);
+    EXPECT_FALSE(run->runner()->isRunning());
+    EXPECT_EQ(instruction, "The emulator's machine list could not be read.");
+    EXPECT_THAT(content.toStdString(), HasSubstr("stopped"));
+    EXPECT_THAT(content.toStdString(), HasSubstr("The game database was not changed."));
+    EXPECT_EQ(test::readFile(front.dir / "ini" / "kestrune.dat"), before);
+    EXPECT_EQ(windows.state->database().size(), 2u);
+    EXPECT_FALSE(fs::exists(front.dir / "roms.dat"));
+    EXPECT_TRUE(windows.main->actInitializeRoms->isEnabled());
+    windows.main->close();
+}
+
+TEST(SetupWizardFlow, StopEndsAnEmulatorThatHangsAndGivesTheButtonsBack)
+{
+    FrontEnd front;
+    hangHalfWay(front);
+    ModalDriver driver;
+    int step = 0;
+    bool buttonsBack = false;
+    bool stopHidden = false;
+    driver.steps[QStringLiteral("TForm5")] = [&](QWidget *wizard) {
+        QPushButton *stop = child<QPushButton>(wizard, "stopbutton");
+        if (step == 0) {
+            ++step;
+            EXPECT_FALSE(stop->isVisible());
+            QTest::mouseClick(child<QPushButton>(wizard, "Button2"), Qt::LeftButton);
+        } else if (step == 1 && stop->isVisible()) {
+            ++step;
+            QTest::mouseClick(stop, Qt::LeftButton);
+        } else if (step == 2 && !driver.messages.isEmpty()) {
+            ++step;
+            stopHidden = !stop->isVisible();
+            buttonsBack = child<QPushButton>(wizard, "Button2")->isEnabled()
+                && child<QPushButton>(wizard, "exitbutton")->isEnabled();
+            QTest::mouseClick(child<QPushButton>(wizard, "exitbutton"), Qt::LeftButton);
+        }
+    };
+    AppWindows windows(qpath(front.dir.path()));
+    windows.createAll();
+    windows.showMain();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return windows.state->activationDone(); }, 20000));
+    EXPECT_EQ(step, 3);
+    EXPECT_TRUE(buttonsBack);
+    EXPECT_TRUE(stopHidden);
+    ASSERT_FALSE(driver.messages.isEmpty());
+    EXPECT_THAT(driver.messages.first().toStdString(), HasSubstr("stopped"));
+    EXPECT_THAT(driver.messages.first().toStdString(), HasSubstr("The game database was not changed."));
+    EXPECT_FALSE(fs::exists(front.dir / "roms.dat"));
+    EXPECT_TRUE(front.line("pong").empty());
     windows.main->close();
 }
 

@@ -100,7 +100,10 @@ std::vector<BadRomMove> MoveBadRoms(const std::vector<std::string> &entries, con
     std::vector<BadRomMove> outcomes;
     for (const std::string &entry : entries) {
         bool found = false;
-        if (isPlainFileName(entry)) {
+        // An entry is a set's archive: the set name (letters, digits, '_') and ".zip". Anything
+        // else, whatever a crafted list made of it, is never joined into a path.
+        const bool archiveOfASet = entry.size() > 4 && entry.ends_with(".zip") && isSetName(std::string_view(entry).substr(0, entry.size() - 4));
+        if (archiveOfASet) {
             for (const std::string &folder : folders) {
                 const fs::path source = fs::path(folder) / entry;
                 std::error_code ec;

@@ -242,9 +242,11 @@ public:
         }
     }
 
+    // Only set names (letters, digits, '_') are joined into a path; any other name from the list
+    // has no archive.
     bool holds(std::size_t folder, std::string_view set) const
     {
-        if (!isPlainFileName(set))
+        if (!isSetName(set))
             return false;
         std::string name(set);
         name += ".zip";
@@ -253,7 +255,7 @@ public:
 
     bool holdsFolder(std::size_t folder, std::string_view name) const
     {
-        return isPlainFileName(name) && m_dirs[folder].count(std::string(name)) != 0;
+        return isSetName(name) && m_dirs[folder].count(std::string(name)) != 0;
     }
 
     // The folder of the set's own archive, looked for in every folder before its parent's is

@@ -8,7 +8,7 @@ namespace kestrune {
 
 std::optional<std::string> FindRecording(std::string_view inputFolder, std::string_view romname)
 {
-    if (inputFolder.empty() || !isPlainFileName(romname))
+    if (inputFolder.empty() || !isSetName(romname))
         return std::nullopt;
     const std::filesystem::path folder{std::string(inputFolder)};
     std::error_code ec;

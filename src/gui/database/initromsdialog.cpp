@@ -45,6 +45,7 @@ void InitRomsDialog::attach(AppWindows *app)
         return;
     m_scannen = new TaskDialog(app->frame->mainWindow);
     connect(m_scannen, &TaskDialog::created, this, &InitRomsDialog::scannenCreated);
+    connect(m_scannen, &TaskDialog::stopRequested, m_mameini, &MachineListRun::stop);
     connect(app->frame->actInitializeRoms, &QAction::triggered, this, &InitRomsDialog::Initialise1Click);
     app->frame->actInitializeRoms->setEnabled(true);
 }
@@ -97,12 +98,14 @@ void InitRomsDialog::scannenCreated()
     m_built = false;
     m_scannen->setOkEnabled(false);
     m_scannen->setInstruction(tr("Getting info from Mame..."));
+    m_scannen->setStopShown(true);
     m_mameini->RunMachineList(main->state->frontDir(), main->state->emulatorFile());
 }
 
 void InitRomsDialog::runFailed(const QString &reason)
 {
     m_running = false;
+    m_scannen->setStopShown(false);
     m_scannen->setInstruction(tr("The emulator's machine list could not be read."));
     m_scannen->setContent(reason + QStringLiteral("\r") + tr("The game database was not changed."));
     m_scannen->setOkEnabled(true);
@@ -113,6 +116,7 @@ void InitRomsDialog::mameiniTerminate()
     AppWindows *main = m_app;
     if (!main)
         return;
+    m_scannen->setStopShown(false);
     InitialisationCallbacks callbacks;
     callbacks.letEventsThrough = MachineListRun::eventPump();
     callbacks.instruction = [this](const std::string &text) { m_scannen->setInstruction(tr(text.c_str())); };

@@ -82,6 +82,23 @@ void MachineListRun::RunMachineList(const QString &frontDir, const QString &emul
     m_follow->start();
 }
 
+bool MachineListRun::listRunning() const
+{
+    return !m_failed && m_runner->isRunning();
+}
+
+void MachineListRun::stop()
+{
+    if (!listRunning())
+        return;
+    m_failed = true;
+    stopFollowing(false);
+    m_runner->stop();
+    m_runner->waitForFinished(5000);
+    QFile::remove(m_frontDir + QStringLiteral("roms.dat"));
+    emit failed(tr("The emulator was stopped before it had printed its whole list."));
+}
+
 std::size_t MachineListRun::bytesFollowed() const
 {
     return m_list ? m_list->bytesRead() : 0;

@@ -36,6 +36,11 @@ public:
 
     // RunMachineList: starts the emulator and returns at once; listDone or failed follows.
     void RunMachineList(const QString &frontDir, const QString &emulatorFile);
+    // Whether the emulator is still printing its list.
+    bool listRunning() const;
+    // Ends an emulator that hangs while it prints its list: the process is ended, its part of
+    // a list deleted, and failed says so; the database is never touched.
+    void stop();
 
     // The pipeline after the emulator's end, on the run's settings and database; emulatorIni
     // (may be null) gives the ROM folders a mame.ini without a rompath line leaves open.

@@ -64,6 +64,7 @@ SetupWizard::SetupWizard(QWidget *parent)
     , Button1(new QPushButton(tr("Choose"), this))
     , Button2(new QPushButton(tr("Next"), this))
     , exitbutton(new QPushButton(tr("Cancel"), this))
+    , stopbutton(new QPushButton(tr("Stop"), this))
     , m_mameini2(new MachineListRun(InitFlow::Wizard, this))
     , m_chooser(defaultChooser)
 {
@@ -81,6 +82,8 @@ SetupWizard::SetupWizard(QWidget *parent)
     Button1->setObjectName(QStringLiteral("Button1"));
     Button2->setObjectName(QStringLiteral("Button2"));
     exitbutton->setObjectName(QStringLiteral("exitbutton"));
+    stopbutton->setObjectName(QStringLiteral("stopbutton"));
+    stopbutton->setVisible(false);
     m_mameini2->runner()->setObjectName(QStringLiteral("mameini2"));
 
     m_banner->setPixmap(QIcon(QStringLiteral(":/logo.svg")).pixmap(96, 96));
@@ -115,6 +118,7 @@ SetupWizard::SetupWizard(QWidget *parent)
     buttons->addStretch();
     buttons->addWidget(Button1);
     buttons->addWidget(Button2);
+    buttons->addWidget(stopbutton);
     buttons->addWidget(exitbutton);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
@@ -125,6 +129,7 @@ SetupWizard::SetupWizard(QWidget *parent)
     connect(exitbutton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_mameini2, &MachineListRun::listDone, this, &SetupWizard::mameini2Terminate);
     connect(m_mameini2, &MachineListRun::failed, this, &SetupWizard::runFailed);
+    connect(stopbutton, &QPushButton::clicked, m_mameini2, &MachineListRun::stop);
 }
 
 QString SetupWizard::optionalFileLines(bool aligned) const
@@ -257,12 +262,14 @@ void SetupWizard::Button2Click()
     showbadroms->setVisible(true);
     m_running = true;
     setStatus(tr("Getting info from Mame..."));
+    stopbutton->setVisible(true);
     m_mameini2->RunMachineList(main->state->frontDir(), main->state->emulatorFile());
 }
 
 void SetupWizard::runFailed(const QString &reason)
 {
     m_running = false;
+    stopbutton->setVisible(false);
     setBusy(false);
     setStatus(tr("The emulator's machine list could not be read."));
     Application::showMessage(this, QMessageBox::Warning, tr("Kestrune"),
@@ -276,6 +283,7 @@ void SetupWizard::mameini2Terminate()
     AppWindows *main = m_app;
     if (!main)
         return;
+    stopbutton->setVisible(false);
     InitialisationCallbacks callbacks;
     callbacks.letEventsThrough = MachineListRun::eventPump();
     callbacks.instruction = [this](const std::string &text) {

@@ -58,6 +58,7 @@ private:
     QPushButton *Button1;
     QPushButton *Button2;
     QPushButton *exitbutton;
+    QPushButton *stopbutton; // shown while the emulator prints its list
     AppWindows *m_app = nullptr;
     MachineListRun *m_mameini2;
     FileChooser m_chooser;

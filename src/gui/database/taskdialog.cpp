@@ -17,6 +17,7 @@ TaskDialog::TaskDialog(QWidget *parent)
     , m_content(new QLabel(this))
     , m_progress(new QProgressBar(this))
     , m_ok(new QPushButton(tr("OK"), this))
+    , m_stop(new QPushButton(tr("Stop"), this))
     , m_verification(new QCheckBox(tr("Show badroms after initializing"), this))
 {
     setObjectName(QStringLiteral("scannen"));
@@ -27,6 +28,8 @@ TaskDialog::TaskDialog(QWidget *parent)
     m_content->setObjectName(QStringLiteral("content"));
     m_progress->setObjectName(QStringLiteral("progress"));
     m_ok->setObjectName(QStringLiteral("ok"));
+    m_stop->setObjectName(QStringLiteral("stop"));
+    m_stop->setVisible(false);
     m_verification->setObjectName(QStringLiteral("verification"));
     QFont big = m_instruction->font();
     big.setPointSizeF(big.pointSizeF() * 1.3);
@@ -39,6 +42,7 @@ TaskDialog::TaskDialog(QWidget *parent)
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_verification);
     buttons->addStretch();
+    buttons->addWidget(m_stop);
     buttons->addWidget(m_ok);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_instruction);
@@ -46,6 +50,7 @@ TaskDialog::TaskDialog(QWidget *parent)
     layout->addWidget(m_progress);
     layout->addLayout(buttons);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_stop, &QPushButton::clicked, this, &TaskDialog::stopRequested);
 }
 
 void TaskDialog::setInstruction(const QString &text)
@@ -83,6 +88,11 @@ int TaskDialog::progress() const
 void TaskDialog::setOkEnabled(bool enabled)
 {
     m_ok->setEnabled(enabled);
+}
+
+void TaskDialog::setStopShown(bool shown)
+{
+    m_stop->setVisible(shown);
 }
 
 bool TaskDialog::verificationChecked() const

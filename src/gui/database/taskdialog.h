@@ -27,11 +27,15 @@ public:
     void setProgress(int percent);
     int progress() const;
     void setOkEnabled(bool enabled);
+    // The Stop button, shown while the emulator prints its list: the one way out of a run whose
+    // emulator hangs.
+    void setStopShown(bool shown);
     bool verificationChecked() const;
 
 signals:
     // Emitted once the dialog is on screen: the run starts from here.
     void created();
+    void stopRequested();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -42,6 +46,7 @@ private:
     QLabel *m_content;
     QProgressBar *m_progress;
     QPushButton *m_ok;
+    QPushButton *m_stop;
     QCheckBox *m_verification;
 };
 

@@ -150,6 +150,18 @@ void LaunchController::refreshPlaybackEntries()
     m_frame.actPlaybackRecorded->setEnabled(recorded);
 }
 
+bool LaunchController::setNameOrRefuse(const Tgameinfo &game)
+{
+    // A name from a shared database or a crafted list ("pong -cfg_directory ..") would become
+    // several emulator arguments, or a path outside the folders: it is listed, never started.
+    if (isSetName(game.romname))
+        return true;
+    showError(tr("'%1' cannot be started: a set name is made of letters, digits and _ only, and this one is not, "
+                 "so it is never passed to the emulator.")
+                  .arg(decodeText(game.romname)));
+    return false;
+}
+
 void LaunchController::showError(const QString &text)
 {
     Application::showMessage(m_frame.mainWindow, QMessageBox::Warning, tr("Kestrune"), text);
@@ -181,6 +193,10 @@ void LaunchController::PlaySelectedGame()
         return;
     }
     if (!emulatorKnownOrWarn() || m_running) {
+        m_state.recordRequested = false;
+        return;
+    }
+    if (!setNameOrRefuse(*game)) {
         m_state.recordRequested = false;
         return;
     }
@@ -228,6 +244,8 @@ void LaunchController::PlaybackSelectedGame()
         return;
     const QString emulator = m_run.emulatorFile();
     if (emulator.isEmpty() || !QFileInfo(m_run.frontDir() + emulator).isFile())
+        return;
+    if (!setNameOrRefuse(*game))
         return;
     m_state.playbackRunning = true;
     m_state.launchArguments = game->romname;

@@ -66,6 +66,8 @@ private:
     QString recordingFolder() const;
     QString iniFolder() const;
     void startEmulator(const std::string &commandLine);
+    // False (after saying why) for a game whose set name is not one the emulator may be given.
+    bool setNameOrRefuse(const Tgameinfo &game);
     void showError(const QString &text);
 
     RunState &m_run;

@@ -34,6 +34,12 @@ QStringList ProcessRunner::arguments() const
     return result;
 }
 
+void ProcessRunner::stop()
+{
+    if (isRunning())
+        m_process->kill();
+}
+
 bool ProcessRunner::isRunning() const
 {
     return m_process && m_process->state() != QProcess::NotRunning;

@@ -57,6 +57,8 @@ public:
     bool isRunning() const;
     // Starts the program; false (and failedToStart) when it cannot be started.
     bool start();
+    // Ends a running program at once (an emulator that hangs); finished follows.
+    void stop();
     // Waits for the end (for tests and the close of the program).
     bool waitForFinished(int msecs);
 

@@ -82,8 +82,8 @@ int GameIcons::resolve(const Tgameinfo &game, Size size)
     if (folder.isEmpty())
         return kWorking;
     for (const std::string &name : names) {
-        // Only plain set names are joined into a path.
-        if (!isPlainFileName(name))
+        // Only set names are joined into a path.
+        if (!isSetName(name))
             continue;
         const std::string key = "file:" + name;
         if (const auto it = m_known[size].find(key); it != m_known[size].end()) {

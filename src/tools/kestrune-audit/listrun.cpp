@@ -3,6 +3,8 @@
 #include "core/database/streamedmachinelist.h"
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -13,7 +15,8 @@
 namespace kestrune {
 
 bool ReadListXml(const std::filesystem::path &emulator, const std::filesystem::path &workingFolder,
-                 const std::filesystem::path &output, StreamedMachineList &list, std::string &error)
+                 const std::filesystem::path &output, StreamedMachineList &list, std::string &error,
+                 int quietSeconds)
 {
     const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (out < 0) {
@@ -45,6 +48,8 @@ bool ReadListXml(const std::filesystem::path &emulator, const std::filesystem::p
     }
     if (pid == 0) {
         ::close(report[0]);
+        // A group of its own, so that a hung emulator is stopped with whatever it started.
+        ::setpgid(0, 0);
         int failure = 0;
         if (::chdir(folder.c_str()) != 0 || ::dup2(out, STDOUT_FILENO) < 0)
             failure = errno;
@@ -74,12 +79,26 @@ bool ReadListXml(const std::filesystem::path &emulator, const std::filesystem::p
     // the work file and we follow it.
     int status = 0;
     bool exited = false;
+    auto lastOutput = std::chrono::steady_clock::now();
     while (!exited) {
         const pid_t done = ::waitpid(pid, &status, WNOHANG);
         exited = done == pid || (done < 0 && errno != EINTR);
         const long long read = ok ? list.readAvailable(in, &error) : 0;
         if (read < 0)
             ok = false;
+        const auto now = std::chrono::steady_clock::now();
+        if (read > 0)
+            lastOutput = now;
+        if (!exited && quietSeconds > 0 && now - lastOutput >= std::chrono::seconds(quietSeconds)) {
+            ::kill(-pid, SIGKILL);
+            ::kill(pid, SIGKILL);
+            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            error = "the emulator wrote nothing for " + std::to_string(quietSeconds) +
+                    " seconds and was stopped (--timeout changes the limit)";
+            ::close(in);
+            return false;
+        }
         if (!exited && read <= 0) {
             const timespec pause{0, 5'000'000};
             ::nanosleep(&pause, nullptr);

@@ -12,7 +12,10 @@ class StreamedMachineList;
 // and read from there into list while the emulator is still printing. Returns false with the
 // reason when the program cannot be started or its output not written or read; the emulator's
 // exit code is not looked at (a list cut short is told by its missing closing tag).
+// An emulator that writes nothing for quietSeconds (0: no limit) is taken for hung: it is
+// stopped, with every process it started, and the run fails saying so.
 bool ReadListXml(const std::filesystem::path &emulator, const std::filesystem::path &workingFolder,
-                 const std::filesystem::path &output, StreamedMachineList &list, std::string &error);
+                 const std::filesystem::path &output, StreamedMachineList &list, std::string &error,
+                 int quietSeconds = 0);
 
 } // namespace kestrune

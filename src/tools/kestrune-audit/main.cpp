@@ -11,12 +11,14 @@
 #include "core/emulator/commandline.h"
 #include "core/settings/settingsdefaults.h"
 #include "core/settings/settingsstore.h"
+#include "core/text/strictconversion.h"
 #include "core/text/textutil.h"
 
 #include <clocale>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <unistd.h>
@@ -26,7 +28,7 @@ using namespace kestrune;
 
 namespace {
 
-constexpr const char *kUsage = R"(Usage: kestrune-audit [--list FILE] FOLDER
+constexpr const char *kUsage = R"(Usage: kestrune-audit [--list FILE] [--timeout SECONDS] FOLDER
 
 Rebuilds the game database of the Kestrune front-end folder FOLDER, the same way the menu
 entry Setup > "Initialize Roms" does:
@@ -49,6 +51,9 @@ settings back when it closes.
 Options:
   --list FILE   read a machine list saved earlier (mame -listxml > FILE) instead of running
                 the emulator; FILE is left in place
+  --timeout SECONDS
+                stop the emulator when it writes nothing to its list for SECONDS seconds
+                (default 300; 0 waits for ever); the database is then not changed
   -h, --help    show this text
 
 Exit status: 0 when the database was written, 1 when the folder cannot be used or the build
@@ -78,12 +83,24 @@ int main(int argc, char **argv)
 {
     std::setlocale(LC_ALL, "");
     std::string listFile;
+    // A full list arrives in well under a minute; five quiet minutes mean the emulator hangs.
+    int quietSeconds = 300;
     std::string folderArg;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "-h" || arg == "--help") {
             std::cout << kUsage;
             return 0;
+        }
+        if (arg == "--timeout") {
+            const std::optional<long long> seconds = i + 1 < argc ? parseDecimal(argv[i + 1]) : std::nullopt;
+            if (!seconds || *seconds < 0 || *seconds > 86400) {
+                std::cerr << "kestrune-audit: --timeout needs a number of seconds from 0 to 86400\n";
+                return 2;
+            }
+            quietSeconds = static_cast<int>(*seconds);
+            ++i;
+            continue;
         }
         if (arg == "--list") {
             if (i + 1 >= argc) {
@@ -162,7 +179,7 @@ int main(int argc, char **argv)
         }
         std::cerr << "Getting info from Mame...\n";
         prefetch = StartArchivePrefetch(InitFlow::Reinitialise, frontDir, {}, streamed);
-        if (!ReadListXml(frontDir / mameFile, frontDir, machineList, streamed, error)) {
+        if (!ReadListXml(frontDir / mameFile, frontDir, machineList, streamed, error, quietSeconds)) {
             fs::remove(machineList, ec);
             std::cerr << "kestrune-audit: " << error << "; the game database was not changed\n";
             return 1;
