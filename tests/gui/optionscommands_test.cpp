@@ -6,13 +6,18 @@
 #include "core/settings/settingsdefaults.h"
 #include "core/settings/settingsstore.h"
 #include "gui/app/application.h"
+#include "gui/app/mainframe.h"
 #include "gui/options/optionsdialog.h"
 #include "gui/options/runandwait.h"
+#include "support/launchharness.h"
 #include "support/tempdir.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 
@@ -259,6 +264,57 @@ TEST(TextEditorCommand, SettingThenVisualThenADesktopEditorThenXdgOpen)
         EXPECT_EQ(CommandText(command), k.text);
         EXPECT_EQ(command.arguments.back(), "/f/mame.ini");
     }
+}
+
+} // namespace
+} // namespace kestrune
+
+namespace kestrune {
+namespace {
+
+using test::readFile;
+
+// The real windows: the entries of the frame open the dialog the run owns, on its option set.
+TEST(OptionsCommandsInTheWindow, EntriesShortcutsAndTheRunsOptionSet)
+{
+    {
+        test::LaunchHarness h(false);
+        h.start();
+        QAction *defaults = h.main().frame().actDefaultMameOptions;
+        EXPECT_TRUE(defaults->isEnabled());
+        EXPECT_EQ(defaults->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+        EXPECT_EQ(h.main().frame().actGameOptions->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O));
+        EXPECT_TRUE(h.main().frame().listPopupMenu->actions().contains(h.main().frame().actGameOptions));
+        h.main().frame().toolbarElements[8]->trigger();
+        h.main().frame().actGameOptions->trigger();
+        EXPECT_EQ(h.messages, QStringList({"\rNo Mame binary selected !", "\rNo Mame binary selected !"}));
+    }
+    test::LaunchHarness h(true);
+    h.start();
+    OptionsDialog *dialog = h.windows->options;
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        shown = dialog->isVisible();
+        EXPECT_EQ(dialog->windowTitle(), "\"Game pong\" Game Options");
+        dialog->findChild<QCheckBox *>(QStringLiteral("runwin"))->click();
+        dialog->findChild<QPushButton *>(QStringLiteral("Button1"))->click();
+    });
+    h.main().frame().actGameOptions->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(dialog->windowTitle(), "MAME Default Options");
+    EXPECT_TRUE(h.emulatorIni()->options().runwin) << "the run's own set, no copy";
+    const std::string ini = readFile(h.dir / "ini" / "pong.ini");
+    EXPECT_NE(ini.find("\r\nwindow                  1\r\n"), std::string::npos);
+    EXPECT_EQ(h.main().frame().statusPanel(2)->text(), "INI : Yes");
+
+    // The defaults: the BIOS lists are the installed emulator's.
+    QTimer::singleShot(0, [&] {
+        EXPECT_GT(dialog->findChild<QComboBox *>(QStringLiteral("neogeobios"))->count(), 8);
+        EXPECT_TRUE(dialog->findChild<QComboBox *>(QStringLiteral("presets"))->isEnabled());
+        dialog->findChild<QPushButton *>(QStringLiteral("Button2"))->click();
+    });
+    h.main().frame().actDefaultMameOptions->trigger();
+    EXPECT_TRUE(h.messages.isEmpty()) << h.messages.join('|').toStdString();
 }
 
 } // namespace

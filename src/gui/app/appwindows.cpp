@@ -29,6 +29,7 @@
 #include "gui/media/historycontroller.h"
 #include "gui/media/imagepane.h"
 #include "gui/media/paneareacontroller.h"
+#include "gui/options/optionscommands.h"
 #include "gui/options/optionsdialog.h"
 
 namespace kestrune {
@@ -90,6 +91,7 @@ void AppWindows::createAll()
     sequence->runCreation();
 
     options = new OptionsDialog(main);
+    optionsCommands = OptionsCommands::forRun(*state, *frame, *emulatorIni, options);
     initRoms = new InitRomsDialog(main);
     initRoms->attach(this);
     preferences = new PreferencesDialog(main);
@@ -107,6 +109,9 @@ void AppWindows::createAll()
     customizeToolbar = new CustomizeToolbarDialog(main);
 
     gameFiles = new GameFilesController(*state, *frame, *gameList, {deleteRecording, deleteIni, moveRom});
+    // A game's options may have created its ini file: the status bar's INI panel follows.
+    QObject::connect(optionsCommands, &OptionsCommands::gameOptionsClosed, gameFiles,
+                     &GameFilesController::RefreshFileIndicators);
     navigation = new NavigationController(*state, *frame, *gameList, *launch);
     history = new HistoryController(*state, *frame, *sequence, gameList, driverInfo, gameDetails);
     // The History tab is one of the panes: its refresh runs through the pane area.

@@ -19,6 +19,7 @@ class LaunchController;
 class GameListController;
 class GameFilesController;
 class NavigationController;
+class OptionsCommands;
 class OptionsDialog;
 class InitRomsDialog;
 class PreferencesDialog;
@@ -78,6 +79,7 @@ public:
     PreferencesController *preferencesController = nullptr;
 
     OptionsDialog *options = nullptr;
+    OptionsCommands *optionsCommands = nullptr;
     InitRomsDialog *initRoms = nullptr;
     PreferencesDialog *preferences = nullptr;
     SetupWizard *setupWizard = nullptr;

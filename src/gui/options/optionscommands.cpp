@@ -7,11 +7,15 @@
 #include "core/settings/settingsdefaults.h"
 #include "core/settings/settingsstore.h"
 #include "gui/app/application.h"
+#include "gui/app/mainframe.h"
+#include "gui/app/runstate.h"
+#include "gui/options/emulatorinicontroller.h"
 #include "gui/app/textcodec.h"
 #include "gui/options/optionsdialog.h"
 #include "gui/options/runandwait.h"
 
 #include <QAction>
+#include <QMainWindow>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -34,6 +38,35 @@ OptionsCommands::OptionsCommands(Run run, EmulatorOptions &options, SettingsStor
 {
     setObjectName(QStringLiteral("optionsCommands"));
     m_dialog->bind(&m_options, &m_settings);
+}
+
+OptionsCommands *OptionsCommands::forRun(RunState &state, MainFrame &frame, EmulatorIniController &emulatorIni,
+                                         OptionsDialog *dialog)
+{
+    Run run;
+    run.emulatorFile = [&state] { return state.emulatorFile(); };
+    run.emulatorProgram = [&state] {
+        return state.emulatorFile().isEmpty() ? QString() : state.frontDir() + state.emulatorFile();
+    };
+    run.notepadEdit = [&state] { return state.preferences().notepadEdit; };
+    run.language = [&state] { return state.preferences().languageIndex; };
+    run.selectedGame = [&state](std::string &romname, QString &description) {
+        const Tgameinfo *game = state.selectedGame();
+        if (!game)
+            return false;
+        romname = game->romname;
+        description = decodeText(game->description);
+        return true;
+    };
+    run.context = [&emulatorIni](OptionsTarget target, const std::string &romname) {
+        return emulatorIni.context(target, romname);
+    };
+    auto *commands = new OptionsCommands(std::move(run), emulatorIni.emulatorOptions(), state.settings(), dialog,
+                                         frame.mainWindow, frame.mainWindow);
+    frame.actDefaultMameOptions->setEnabled(true);
+    frame.actGameOptions->setEnabled(true);
+    commands->connectActions({frame.actDefaultMameOptions}, {frame.actGameOptions});
+    return commands;
 }
 
 void OptionsCommands::connectActions(std::initializer_list<QAction *> defaultEntries,
@@ -133,6 +166,7 @@ bool OptionsCommands::OpenGameOptions()
     setDefaultCaption();
     if (m_run.refreshFileIndicators)
         m_run.refreshFileIndicators();
+    emit gameOptionsClosed();
     return true;
 }
 

@@ -13,8 +13,11 @@ class QWidget;
 
 namespace kestrune {
 
+class EmulatorIniController;
 class EmulatorOptions;
+class MainFrame;
 class OptionsDialog;
+class RunState;
 class SettingsStore;
 
 // The commands that open the emulator's options: the defaults (File menu, tool button,
@@ -42,6 +45,12 @@ public:
     OptionsCommands(Run run, EmulatorOptions &options, SettingsStore &settings, OptionsDialog *dialog,
                     QWidget *messageParent, QObject *parent = nullptr);
 
+    // The commands of the run: the run state's emulator, preferences and selection, the
+    // option set of the emulator ini feature, the frame's entries (the File menu's entry and
+    // its tool button, the Game menu's entry that the list's pop-up shares), enabled here.
+    static OptionsCommands *forRun(RunState &state, MainFrame &frame, EmulatorIniController &emulatorIni,
+                                   OptionsDialog *dialog);
+
     // Connects the entries: the defaults' menu entry and tool button, the game's two entries.
     void connectActions(std::initializer_list<QAction *> defaultEntries, std::initializer_list<QAction *> gameEntries);
 
@@ -61,6 +70,10 @@ public:
     // Tests and callers that must not block: the dialog is shown through this (exec by default).
     using ShowModal = std::function<int(OptionsDialog *)>;
     void setShowModal(ShowModal show) { m_showModal = std::move(show); }
+
+signals:
+    // A game's options were closed: its ini file may exist now (the status bar's INI panel).
+    void gameOptionsClosed();
 
 private:
     bool emulatorChosen();
