@@ -2,6 +2,8 @@
 #include "gui/media/moviepane.h"
 #include "gui/media/paneareacontroller.h"
 
+#include "gui/app/panetabscontroller.h"
+
 #include "launchharness.h"
 #include "zipwriter.h"
 
@@ -73,9 +75,13 @@ TEST(PaneWiring, StartAppliesTheStoredFilterAndScalingAndShowsTheSelectedGame)
     PaneWindows w(false);
     EXPECT_EQ(w.panes().snap()->kernel(), ResampleKernel::Mitchell);
     EXPECT_EQ(w.panes().mamelogo()->kernel(), ResampleKernel::Mitchell);
-    EXPECT_FALSE(w.panes().snap()->stretch());
-    EXPECT_EQ(w.panes().snap()->zoom(), 2.5);
+    EXPECT_FALSE(w.panes().pane(ArtworkKind::Titles)->stretch());
+    EXPECT_EQ(w.panes().pane(ArtworkKind::Titles)->zoom(), 2.5);
     EXPECT_FALSE(w.panes().mng()->stretch());
+    // The combined pane keeps its screenshot fitted at zoom 1, whatever the stored scaling.
+    const bool combined = w.h.windows->paneTabs->combined();
+    EXPECT_EQ(w.panes().snap()->stretch(), combined);
+    EXPECT_EQ(w.panes().snap()->zoom(), combined ? 1.0 : 2.5);
     ASSERT_FALSE(w.selected().empty());
     EXPECT_EQ(shown(w.panes().snap()), w.colourOf(w.selected())) << "the first showing refreshes the active pane";
     EXPECT_EQ(w.panes().snap()->parentWidget(), w.h.main().PageControl1->widget(0));
