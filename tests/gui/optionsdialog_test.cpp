@@ -24,7 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 namespace kestrune {
 namespace {
@@ -534,6 +536,69 @@ TEST(OptionsDialog, BadFilesAreShownAndTheDialogStaysUsable)
     h.open();
     EXPECT_FALSE(h.find<QCheckBox>("throttle")->isChecked());
     EXPECT_FALSE(h.find<QCheckBox>("runwin")->isChecked());
+}
+
+} // namespace
+} // namespace kestrune
+
+namespace kestrune {
+namespace {
+
+// A folder nothing can be written into: read-only for a user, immutable for root (who ignores
+// permissions); undone when it goes.
+class ReadOnlyFolder
+{
+public:
+    explicit ReadOnlyFolder(fs::path folder)
+        : m_folder(std::move(folder))
+    {
+        fs::permissions(m_folder, fs::perms::owner_read | fs::perms::owner_exec);
+        if (!locked())
+            m_immutable = std::system(("chattr +i '" + m_folder.string() + "' 2>/dev/null").c_str()) == 0;
+    }
+    ~ReadOnlyFolder()
+    {
+        if (m_immutable)
+            (void)std::system(("chattr -i '" + m_folder.string() + "'").c_str());
+        fs::permissions(m_folder, fs::perms::owner_all);
+    }
+    bool locked() const
+    {
+        const fs::path probe = m_folder / ".probe";
+        std::ofstream(probe) << "x";
+        std::error_code ec;
+        const bool created = fs::exists(probe, ec);
+        fs::remove(probe, ec);
+        return !created;
+    }
+
+private:
+    fs::path m_folder;
+    bool m_immutable = false;
+};
+
+TEST(OptionsDialog, AReadOnlyIniFolderKeepsTheOldFileAndTheDialogOpen)
+{
+    Harness h;
+    const std::string old = "throttle                0\r\n";
+    writeFile(h.dir / "ini" / "pong.ini", old);
+    h.context(OptionsTarget::Game, "pong");
+    h.open();
+    ReadOnlyFolder lock(h.dir / "ini");
+    if (!lock.locked())
+        GTEST_SKIP() << "this file system cannot make a folder read-only";
+    h.find<QCheckBox>("runwin")->click();
+    h.find<QPushButton>("Button1")->click();
+    EXPECT_TRUE(h.dialog.isVisible());
+    ASSERT_EQ(h.messages.texts.size(), 1);
+    EXPECT_TRUE(h.messages.texts[0].contains("pong.ini")) << h.messages.texts[0].toStdString();
+    EXPECT_EQ(readFile(h.dir / "ini" / "pong.ini"), old);
+    std::vector<std::string> left;
+    for (const auto &entry : fs::directory_iterator(h.dir / "ini"))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"pong.ini"}) << "no temporary file left";
+    h.find<QPushButton>("Button2")->click();
+    EXPECT_FALSE(h.dialog.isVisible());
 }
 
 } // namespace
