@@ -52,6 +52,22 @@ TEST(SettingsStore, WritingKeepsPlacesAndFlushWritesCrLfWithEmptyLineAfterEachSe
     EXPECT_FALSE(again.sectionExists("favorites"));
 }
 
+// A value holding a line break would start a line of its own in the file: at the next start a
+// key, or a section, of the value's making.
+TEST(SettingsStore, LineBreaksInValuesNeverReachTheFile)
+{
+    TempDir dir;
+    SettingsStore store(dir / "k.ini");
+    store.writeText("kestruneui", "keyword", "pac\r\n[mame]\r\nsnapdir=/elsewhere\nman");
+    store.writeText("kestruneui", "commandline", "-window\r");
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(readFile(dir / "k.ini"), "[kestruneui]\r\nkeyword=pac[mame]snapdir=/elsewhereman\r\ncommandline=-window\r\n\r\n");
+    SettingsStore reread(dir / "k.ini");
+    ASSERT_TRUE(reread.load());
+    EXPECT_FALSE(reread.sectionExists("mame"));
+    EXPECT_EQ(reread.sectionKeys("kestruneui"), (std::vector<std::string>{"keyword", "commandline"}));
+}
+
 TEST(SettingsStore, FailedFlushLeavesTheOldFileWhole)
 {
     TempDir dir;

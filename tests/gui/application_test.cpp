@@ -27,5 +27,16 @@ TEST(Application, AConversionErrorInAHandlerReachesTheStandardErrorBoxAndTheProg
     EXPECT_EQ(shown.first(), QStringLiteral("'12a' is not a valid integer value"));
 }
 
+TEST(Application, AFrontEndFolderWithALineBreakIsRefused)
+{
+    EXPECT_TRUE(Application::frontDirRefusal(QStringLiteral("/home/player/arcade")).isEmpty());
+    EXPECT_TRUE(Application::frontDirRefusal(QStringLiteral("/home/player/my arcade [1]=x")).isEmpty());
+    for (const QString &folder : {QStringLiteral("/home/player/arcade\n[mame]"), QStringLiteral("/tmp/a\rb")}) {
+        const QString refusal = Application::frontDirRefusal(folder);
+        EXPECT_TRUE(refusal.contains(QStringLiteral("line break"))) << refusal.toStdString();
+        EXPECT_FALSE(refusal.contains(QLatin1Char('\r')));
+    }
+}
+
 } // namespace
 } // namespace kestrune

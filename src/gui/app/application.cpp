@@ -33,6 +33,17 @@ bool Application::notify(QObject *receiver, QEvent *event)
     return false;
 }
 
+QString Application::frontDirRefusal(const QString &folder)
+{
+    if (!folder.contains(QLatin1Char('\n')) && !folder.contains(QLatin1Char('\r')))
+        return {};
+    QString shown = folder;
+    shown.replace(QLatin1Char('\n'), QStringLiteral("\\n")).replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+    return tr("Kestrune cannot run in the folder \"%1\": its path holds a line break, which its settings file cannot "
+              "keep.\nRename the folder, or start Kestrune in another one.")
+        .arg(shown);
+}
+
 void Application::showStandardError(const QString &message)
 {
     showMessage(activeWindow(), QMessageBox::Critical, QStringLiteral("Kestrune"), message);

@@ -18,6 +18,12 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override;
 
+    // Kestrune keeps its folder's path in the settings file, one line per value: a folder whose
+    // path holds a line break would start a new line there, and the next start would take
+    // another folder (and keys or sections of the path's making). Such a folder is refused at
+    // start, with this message (empty for a usable folder).
+    static QString frontDirRefusal(const QString &folder);
+
     // The application's standard error box.
     static void showStandardError(const QString &message);
 
