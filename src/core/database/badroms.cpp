@@ -15,27 +15,22 @@ fs::path BadRomsFolder(const fs::path &frontDir)
     return frontDir / "badroms";
 }
 
-std::vector<std::string> ReadBadRomFolders(const fs::path &frontDir)
+std::vector<std::string> ReadRomFolders(const fs::path &frontDir, const std::string &iniName)
 {
-    const fs::path mameIni = frontDir / "mame.ini";
+    const fs::path ini = frontDir / iniName;
     std::error_code ec;
-    if (!fs::exists(mameIni, ec))
+    if (iniName.empty() || !isPlainFileName(iniName) || !fs::exists(ini, ec))
         return {(frontDir / "roms").string()};
 
     std::vector<std::string> lines;
-    readTextLines(mameIni, lines);
+    readTextLines(ini, lines);
     std::string value;
-    bool haveValue = false;
     for (const std::string &line : lines) {
         if (line.compare(0, 7, "rompath") == 0) {
-            value = IniLineValue(line);
-            haveValue = true;
+            value = std::string(unquoted(IniLineValue(line)));
             break;
         }
     }
-    if (!haveValue)
-        return {};
-    value = std::string(unquoted(value));
 
     std::vector<std::string> folders;
     for (std::string_view piece : splitView(value, ';')) {
@@ -46,6 +41,11 @@ std::vector<std::string> ReadBadRomFolders(const fs::path &frontDir)
         folders.push_back(folder.is_relative() ? (frontDir / folder).string() : std::string(piece));
     }
     return folders;
+}
+
+std::vector<std::string> ReadBadRomFolders(const fs::path &frontDir)
+{
+    return ReadRomFolders(frontDir, "mame.ini");
 }
 
 namespace {

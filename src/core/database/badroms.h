@@ -32,6 +32,10 @@ std::filesystem::path BadRomsFolder(const std::filesystem::path &frontDir);
 // relative to the front-end folder.
 std::vector<std::string> ReadBadRomFolders(const std::filesystem::path &frontDir);
 
+// The same from another ini file of the front-end folder (the emulator's own, named after its
+// file): its first rompath line, the folder's "roms" when the file does not exist.
+std::vector<std::string> ReadRomFolders(const std::filesystem::path &frontDir, const std::string &iniName);
+
 // Moves every entry found in folders into quarantine (created when missing), each copy of it.
 // A name already taken in quarantine gets " (2)", " (3)", … before its extension, so that a
 // second copy never replaces the first. Moves across file systems copy and then remove.

@@ -1,7 +1,6 @@
 #include "core/emulator/gamefiles.h"
 
-#include "core/options/inilinevalue.h"
-#include "core/text/textfile.h"
+#include "core/database/badroms.h"
 #include "core/text/textutil.h"
 
 #include <array>
@@ -23,31 +22,7 @@ std::string EmulatorIniName(std::string_view emulatorFile)
 
 std::vector<std::string> ReadMoveRomFolders(const fs::path &frontDir, std::string_view emulatorFile)
 {
-    const std::string iniName = EmulatorIniName(emulatorFile);
-    std::error_code ec;
-    if (iniName.empty() || !isPlainFileName(iniName) || !fs::is_regular_file(frontDir / iniName, ec))
-        return {(frontDir / "roms").string()};
-
-    std::vector<std::string> lines;
-    readTextLines(frontDir / iniName, lines);
-    std::string value;
-    for (const std::string &line : lines) {
-        if (line.compare(0, 7, "rompath") == 0) {
-            value = IniLineValue(line);
-            break;
-        }
-    }
-    if (!value.empty() && value.front() == '"')
-        value = value.size() >= 2 ? value.substr(1, value.size() - 2) : std::string();
-
-    std::vector<std::string> folders;
-    for (std::string_view piece : splitView(value, ';')) {
-        if (piece.empty())
-            continue;
-        const fs::path folder{std::string(piece)};
-        folders.push_back(folder.is_relative() ? (frontDir / folder).string() : std::string(piece));
-    }
-    return folders;
+    return ReadRomFolders(frontDir, EmulatorIniName(emulatorFile));
 }
 
 bool MarkGameMissing(DatabaseList &lines, std::string_view setName)
