@@ -1,5 +1,7 @@
 #include "gui/app/languagetranslator.h"
 
+#include <QRegularExpression>
+
 #include <cstring>
 
 namespace kestrune {
@@ -53,6 +55,18 @@ QString LanguageTranslator::translate(const char *context, const char *sourceTex
                                    : QByteArray();
     const QString *hit = lookup(ctx, source);
     return hit ? *hit : QString();
+}
+
+QString LanguageTranslator::sourceOf(const QString &translation) const
+{
+    if (const auto hit = m_sources.constFind(translation); hit != m_sources.cend())
+        return *hit;
+    static const QRegularExpression counted(QStringLiteral("^(.*\\D)(\\d[\\d.,:]*)$"));
+    const auto match = counted.match(translation);
+    if (match.hasMatch())
+        if (const auto hit = m_sources.constFind(match.captured(1)); hit != m_sources.cend())
+            return *hit + match.captured(2);
+    return translation;
 }
 
 bool LanguageTranslator::covers(const QByteArray &context, const QString &source) const

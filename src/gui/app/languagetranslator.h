@@ -29,7 +29,8 @@ public:
     bool covers(const QByteArray &context, const QString &source) const;
 
     // The English of a text this file translates to; the text itself when it does not.
-    QString sourceOf(const QString &translation) const { return m_sources.value(translation, translation); }
+    // A caption followed by a number goes back caption by caption.
+    QString sourceOf(const QString &translation) const;
 
 private:
     const QString *lookup(const QByteArray &context, const QByteArray &source) const;

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QRegularExpression>
 #include <QWidget>
 
 namespace kestrune {
@@ -22,7 +23,16 @@ namespace {
 // picks a window's own wording where the file has one.
 QString translated(const QString &source)
 {
-    return QCoreApplication::translate("", source.toUtf8().constData());
+    const QString whole = QCoreApplication::translate("", source.toUtf8().constData());
+    if (whole != source)
+        return whole;
+    // A caption followed by a number ("Listed : 12"): the caption is translated, the number kept.
+    static const QRegularExpression counted(QStringLiteral("^(.*\\D)(\\d[\\d.,:]*)$"));
+    const auto match = counted.match(source);
+    if (!match.hasMatch())
+        return whole;
+    const QString caption = match.captured(1);
+    return QCoreApplication::translate("", caption.toUtf8().constData()) + match.captured(2);
 }
 
 } // namespace
