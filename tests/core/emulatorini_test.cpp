@@ -369,6 +369,9 @@ TEST(ReadEmulatorIniLines, TableOfLines)
          [](const OptionSet &o, const EmulatorFolders &) {
              EXPECT_EQ(o.screens[1].aspectx, "4"); EXPECT_EQ(o.screens[1].aspecty, "");
          }},
+        {"a CR left inside a line is no part of its value (the writer never writes it back)",
+         {"video                   non\re", "rompath                 \"/srv/\rroms\""}, nullptr,
+         [](const OptionSet &o, const EmulatorFolders &f) { EXPECT_EQ(o.renderer, Renderer::none); EXPECT_EQ(f.rompath, "/srv/roms"); }},
         {"aspect auto empties the texts", {"aspect2                 auto"},
          [](OptionSet &o) { o.screens[2].aspectauto = false; o.screens[2].aspectx = "5"; o.screens[2].aspecty = "4"; },
          [](const OptionSet &o, const EmulatorFolders &) {

@@ -52,8 +52,10 @@ void StreamedMachineList::takeLine(std::string_view raw)
     while (end > begin && isEdge(raw[end - 1]))
         --end;
     std::string_view line = raw.substr(begin, end - begin);
-    if (!line.empty())
-        m_endsWithRootClose = line.starts_with("</mame") || line.starts_with("</mess");
+    // Judged on the line without blanks and control characters at its ends, as the whole-list
+    // reader judges it.
+    if (const std::string_view bare = trimBlanks(line); !bare.empty())
+        m_endsWithRootClose = bare.starts_with("</mame") || bare.starts_with("</mess");
     if (line.find('&') != std::string_view::npos) {
         m_cleaned.resize(line.size());
         m_cleaned.resize(CleanListLineInto(line, m_cleaned.data()));

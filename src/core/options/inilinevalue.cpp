@@ -20,7 +20,9 @@ std::string IniLineValue(std::string_view line)
     rest = trimBlanks(rest);
     if (rest.empty())
         return "Error";
-    return std::string(rest);
+    // Lines are cut at LF; a CR left inside one is a line break all the same, which our writer
+    // never writes back: it is no part of the value.
+    return withoutLineBreaks(rest);
 }
 
 } // namespace kestrune
