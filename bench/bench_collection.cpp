@@ -227,6 +227,9 @@ void BM_ToolRunningTheEmulator(benchmark::State &state)
 
 int main(int argc, char **argv)
 {
+    // As the program and the tool do: the C library otherwise looks at /etc/localtime again
+    // for every archive entry's date.
+    ::setenv("TZ", ":/etc/localtime", 0);
     if (!prepare()) {
         std::cerr << "bench_collection: cannot read or make the machine list\n";
         return 1;

@@ -144,6 +144,9 @@ void BM_Flows(benchmark::State &state)
 
 int main(int argc, char **argv)
 {
+    // As the program and the tool do: the C library otherwise looks at /etc/localtime again
+    // for every archive entry's date.
+    ::setenv("TZ", ":/etc/localtime", 0);
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     Application app(argc, argv);
     if (!ensureCollection()) {

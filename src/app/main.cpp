@@ -3,8 +3,14 @@
 
 #include <QDir>
 
+#include <cstdlib>
+
 int main(int argc, char *argv[])
 {
+    // The zone the C library would read anyway, named once: without TZ it looks at
+    // /etc/localtime again for every time it converts, and the ROM audit converts the date of
+    // every entry of every archive (hundreds of thousands).
+    ::setenv("TZ", ":/etc/localtime", 0);
     kestrune::Application app(argc, argv);
     const QString refusal = kestrune::Application::frontDirRefusal(QDir::currentPath());
     if (!refusal.isEmpty()) {

@@ -211,6 +211,14 @@ TEST_F(RealListAudit, TheStreamedListBuildsTheSameDatabaseAndAudit)
     EXPECT_EQ(got.first.size(), 39372u);
     EXPECT_TRUE(got.first == expected.first) << "the database lines differ";
     EXPECT_TRUE(got.second == expected.second) << "the statuses differ";
+
+    // The saved file read in parts on several cores keeps the same lines in the same order.
+    StreamedMachineList fromFile;
+    ASSERT_TRUE(fromFile.readFile(*s_dir / "roms.dat"));
+    EXPECT_TRUE(fromFile.endsWithRootClose());
+    EXPECT_EQ(fromFile.bytesRead(), s_text->size());
+    EXPECT_EQ(fromFile.linesRead(), streamed.linesRead());
+    EXPECT_TRUE(fromFile.lines() == streamed.lines()) << "the lines read in parts differ";
 }
 
 } // namespace

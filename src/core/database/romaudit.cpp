@@ -438,8 +438,12 @@ public:
     std::optional<std::vector<std::string>> take(std::size_t i)
     {
         if (!m_done[i].load(std::memory_order_acquire)) {
+            // Workers wake the caller only for the archive it waits for: forty thousand
+            // wake-ups for nothing cost more than the reads.
             std::unique_lock<std::mutex> lock(m_mutex);
+            m_waitingFor.store(i);
             m_ready.wait(lock, [&] { return m_done[i].load(std::memory_order_acquire); });
+            m_waitingFor.store(NotWaiting);
         }
         return std::move(m_results[i]);
     }
@@ -455,11 +459,12 @@ private:
             if (m_prefetch)
                 early = m_prefetch->take(m_paths[i]);
             m_results[i] = early.offered ? std::move(early.crcs) : archiveCrcs(m_paths[i]);
-            {
-                const std::lock_guard<std::mutex> lock(m_mutex);
-                m_done[i].store(true, std::memory_order_release);
+            m_done[i].store(true);
+            if (m_waitingFor.load() == i) {
+                // Taking the lock orders this with the caller's check of the flag.
+                { const std::lock_guard<std::mutex> lock(m_mutex); }
+                m_ready.notify_all();
             }
-            m_ready.notify_all();
         }
     }
 
@@ -469,6 +474,8 @@ private:
     std::unique_ptr<std::atomic<bool>[]> m_done;
     std::atomic<std::size_t> m_next{0};
     std::atomic<bool> m_stop{false};
+    static constexpr std::size_t NotWaiting = static_cast<std::size_t>(-1);
+    std::atomic<std::size_t> m_waitingFor{NotWaiting}; // the archive the caller waits for
     std::mutex m_mutex;
     std::condition_variable m_ready;
     std::vector<std::thread> m_workers;

@@ -49,6 +49,8 @@ public:
 
 private:
     void takeLine(std::string_view raw);
+    // Feeds the bytes from begin to end of fd, then finish.
+    bool readRange(int fd, long long begin, long long end);
     std::string_view store(std::string_view text);
 
     std::vector<std::unique_ptr<char[]>> m_blocks;
@@ -63,6 +65,7 @@ private:
     std::size_t m_bytes = 0;
     std::size_t m_lineCount = 0;
     bool m_endsWithRootClose = false;
+    bool m_sawLine = false; // a non-empty line has been read
 };
 
 } // namespace kestrune

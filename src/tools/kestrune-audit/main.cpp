@@ -15,6 +15,7 @@
 #include "core/text/textutil.h"
 
 #include <clocale>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -82,6 +83,10 @@ bool isFile(const fs::path &path)
 int main(int argc, char **argv)
 {
     std::setlocale(LC_ALL, "");
+    // The zone the C library would read anyway, named once: without TZ it looks at
+    // /etc/localtime again for every time it converts, and the audit converts the date of
+    // every entry of every archive.
+    ::setenv("TZ", ":/etc/localtime", 0);
     std::string listFile;
     // A full list arrives in well under a minute; five quiet minutes mean the emulator hangs.
     int quietSeconds = 300;
