@@ -117,6 +117,24 @@ TEST_F(LanguageSwitch, RetranslatesOpenWindowsAndEnglishRestoresTheBuiltInTexts)
     EXPECT_EQ(manager.translator(), nullptr);
 }
 
+// An editor may save a language file as UTF-16 (with its byte-order mark) or put a UTF-8 mark in
+// front: both read like plain UTF-8.
+TEST_F(LanguageSwitch, AUtf16OrMarkedFileReadsLikePlainUtf8)
+{
+    const std::u16string text = u"\"Play Game\" = \"Spiel starten \u00fc\"\r\n";
+    std::string utf16 = "\xFF\xFE";
+    for (char16_t c : text) {
+        utf16 += static_cast<char>(c & 0xFF);
+        utf16 += static_cast<char>(c >> 8);
+    }
+    writeFile(front / "lang" / "german.lng", utf16);
+    writeFile(front / "lang" / "dutch.lng", "\xEF\xBB\xBF\"Play Game\" = \"Spel spelen\"\n");
+    ASSERT_TRUE(manager.switchTo(QStringLiteral("german")).switched);
+    EXPECT_EQ(QCoreApplication::translate("x", "Play Game"), QStringLiteral("Spiel starten \u00fc"));
+    ASSERT_TRUE(manager.switchTo(QStringLiteral("dutch")).switched);
+    EXPECT_EQ(QCoreApplication::translate("x", "Play Game"), QStringLiteral("Spel spelen"));
+}
+
 TEST_F(LanguageSwitch, TheFrontEndFoldersFileWinsOverTheInstalledOne)
 {
     writeFile(installed / "lang" / "dutch.lng", "\"Play Game\" = \"Installed\"\n");

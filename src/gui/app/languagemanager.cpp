@@ -1,6 +1,7 @@
 #include "gui/app/languagemanager.h"
 
 #include "core/text/languagefile.h"
+#include "core/text/textfile.h"
 #include "gui/app/languagetranslator.h"
 #include "gui/app/windowretranslator.h"
 
@@ -84,7 +85,9 @@ LanguageManager::Result LanguageManager::switchTo(const QString &name)
         return result;
     }
     const QByteArray bytes = file.readAll();
-    const LanguageFile parsed = ParseLanguageFile(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    // Through the shared decoding, so that a file an editor saved as UTF-16 reads as well.
+    const LanguageFile parsed =
+        ParseLanguageFile(decodeTextBytes(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
     if (parsed.size() == 0) {
         result.message = tr("The language file %1 holds no translation. The language stays as it was.")
                              .arg(QDir::toNativeSeparators(path));
