@@ -30,7 +30,9 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QHelpEvent>
 #include <QToolBar>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -293,6 +295,28 @@ TEST(PreferencesFlow, TheCycleTimeAndTheTimer)
     EXPECT_EQ(p.dialog().cycletimer->text(), QStringLiteral("2"));
     EXPECT_EQ(p.windows->state->cycleTimer()->interval(), 2000);
     EXPECT_TRUE(p.windows->state->cycleTimer()->isActive());
+}
+
+bool showsToolTip(QWidget *widget)
+{
+    QToolTip::hideText();
+    const QPoint centre = widget->rect().center();
+    QHelpEvent event(QEvent::ToolTip, centre, widget->mapToGlobal(centre));
+    QCoreApplication::sendEvent(widget, &event);
+    return QToolTip::isVisible();
+}
+
+TEST(PreferencesFlow, ShowHintsAtOkSwitchesTheToolBarTipsBothWays)
+{
+    Program p([](SettingsStore &s) { s.writeText(kUiSection, "showhints", "0"); });
+    QWidget *play = p.frame().ToolBar1->widgetForAction(p.frame().toolbarElements[0]);
+    ASSERT_NE(play, nullptr);
+    EXPECT_FALSE(showsToolTip(play));
+    p.withDialog([](PreferencesDialog &d) { d.showhints->setChecked(true); });
+    EXPECT_TRUE(showsToolTip(play));
+    p.withDialog([](PreferencesDialog &d) { d.showhints->setChecked(false); });
+    EXPECT_FALSE(showsToolTip(play));
+    QToolTip::hideText();
 }
 
 QByteArray icoBytes(QColor colour, int size)

@@ -135,6 +135,7 @@ void AppWindows::createAll()
     };
     paneTabs->refreshText = [this] { history->BuildInfoTextBelowScreenshot(); };
     history->combinedPanes = [this] { return paneTabs->combined(); };
+    preferencesController->setToolBarHints = [this](bool shown) { window->setToolBarHints(shown); };
     preferencesController->combinedPanes = [this] { return paneTabs->combined(); };
     preferencesController->setHistoryColour = [this](const QColor &colour) {
         history->historyscherm()->setTextColour(colour);

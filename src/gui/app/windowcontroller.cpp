@@ -193,10 +193,21 @@ void WindowController::applySettings()
 
 void WindowController::silenceToolBarHints()
 {
-    auto *blocker = new HintBlocker(this);
-    m_frame.ToolBar1->installEventFilter(blocker);
-    for (QWidget *w : m_frame.ToolBar1->findChildren<QWidget *>())
-        w->installEventFilter(blocker);
+    setToolBarHints(false);
+}
+
+void WindowController::setToolBarHints(bool shown)
+{
+    if (!m_hintBlocker)
+        m_hintBlocker = new HintBlocker(this);
+    QList<QWidget *> widgets{m_frame.ToolBar1};
+    widgets += m_frame.ToolBar1->findChildren<QWidget *>();
+    for (QWidget *w : widgets) {
+        // Installing twice would put the filter in front once more; removing first keeps one.
+        w->removeEventFilter(m_hintBlocker);
+        if (!shown)
+            w->installEventFilter(m_hintBlocker);
+    }
 }
 
 void WindowController::writeWindowSize()

@@ -23,6 +23,8 @@ public:
     WindowController(RunState &state, MainFrame &frame, StartupSequence &sequence, GameListController *gameList);
 
     void enterFullScreenLayout();
+    // Tool tips of the tool bar and its search box on or off (showhints).
+    void setToolBarHints(bool shown);
     void leaveFullScreenLayout();
 
 private:
@@ -40,6 +42,7 @@ private:
     MainFrame &m_frame;
     GameListController *m_gameList;
     bool m_cursorHidden = false;
+    QObject *m_hintBlocker = nullptr;
 };
 
 } // namespace kestrune
