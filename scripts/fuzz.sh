@@ -84,6 +84,7 @@ case "${1:-}" in
     for t in $list; do
       name="${t#fuzz_}"
       mkdir -p "$build/corpus/$name" "$build/crashes/$name" "$build/logs/$name"
+      rm -f "$build/logs/$name"/fuzz-*.log
       echo "fuzz: $t for $seconds s in $jobs process(es)"
       (
         cd "$build/logs/$name"
@@ -92,8 +93,9 @@ case "${1:-}" in
           -jobs="$jobs" -workers="$jobs" -artifact_prefix="$build/crashes/$name/" \
           "$build/corpus/$name" "$(seeds "$t")" >"$build/logs/$name/run.log" 2>&1
       ) || status=1
-      # Each process prints its own count of executions; the target's total is their sum.
-      executions=$(cat "$build/logs/$name"/*.log | sed -n 's/^stat::number_of_executed_units: *//p' | awk '{s += $1} END {print s + 0}')
+      # Each process prints its own count of executions into its fuzz-N.log; the target's total
+      # is their sum (run.log repeats them, so it is left out).
+      executions=$(cat "$build/logs/$name"/fuzz-*.log | sed -n 's/^stat::number_of_executed_units: *//p' | awk '{s += $1} END {print s + 0}')
       echo "fuzz: $t: $executions executions"
       if ls "$build/crashes/$name"/* >/dev/null 2>&1; then
         echo "fuzz: $t found inputs that fail: $build/crashes/$name" >&2
