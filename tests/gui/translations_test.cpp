@@ -117,7 +117,9 @@ TEST(Translations, DutchGermanAndFrenchCoverEveryTextOfEveryWindowAndEnglishCome
             if (translated == text && !translator->covers(QByteArray(), text) && !translator->covers(QByteArray(), caption))
                 untranslated << where + QStringLiteral(" = ") + text;
         }
-        EXPECT_TRUE(untranslated.isEmpty()) << untranslated.size() << " untranslated:\n"
+        EXPECT_TRUE(untranslated.isEmpty())
+            << untranslated.size() << " untranslated (add each text with its Dutch, German and French wording to "
+            << "data/lang/texts.txt and run scripts/make-language-files.py):\n"
                                             << untranslated.join(QLatin1Char('\n')).toStdString();
         program.switchTo(0);
         EXPECT_EQ(textsByPlace(), english);
