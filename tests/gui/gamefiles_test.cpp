@@ -107,8 +107,12 @@ TEST(GameFiles, IndicatorsAndTheDeleteQuestionsSendTheFilesToTheTrash)
     writeFile(h.dir / "ini" / "pong.ini", "video none\n");
     writeFile(h.dir / "inp" / "pong", "recorded input"); // today's emulator adds no .inp
     h.start(true);
-    EXPECT_EQ(h.panel(2), QStringLiteral("INI : "));
-    EXPECT_EQ(h.panel(3), QStringLiteral("INP : "));
+    // The first showing refreshes the panes for the row the list selected, and with them the
+    // indicators.
+    ASSERT_NE(h.state().selectedGame(), nullptr);
+    const bool pong = h.state().selectedGame()->romname == "pong";
+    EXPECT_EQ(h.panel(2), pong ? QStringLiteral("INI : Yes") : QStringLiteral("INI : N/A"));
+    EXPECT_EQ(h.panel(3), pong ? QStringLiteral("INP : Yes") : QStringLiteral("INP : N/A"));
 
     h.selectGame("breakout");
     EXPECT_EQ(h.panel(2), QStringLiteral("INI : N/A"));

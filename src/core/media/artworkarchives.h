@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 namespace kestrune {
 
@@ -32,9 +33,41 @@ public:
     bool hasIconEntry(std::string_view name) const;
     const std::unordered_set<std::string> &iconEntryNames() const { return m_iconNames; }
 
+    // The entry of a picture archive named name, compared without regard to case, at the
+    // archive's root or one folder down (packs zipped with their folder: "snap/pong.png").
+    // Of two matches the one at the root wins; of two on the same level the one whose name has
+    // the letter case looked for; otherwise the one listed first in the archive. -1 when none.
+    std::int64_t findPicture(ArtworkKind kind, std::string_view name) const;
+
+    // Empties the shared extraction buffer and extracts the first of the entry names that is
+    // there and reads whole into it; false (buffer empty) when none does. A name whose entry
+    // is missing or unreadable passes on to the next.
+    bool extractPicture(ArtworkKind kind, const std::vector<std::string> &names);
+    // The one in-memory buffer that every picture extraction reuses.
+    const std::string &buffer() const { return m_buffer; }
+
+    // No artwork entry is larger than this; a bigger one is not extracted at all.
+    static constexpr std::uint64_t kEntryLimit = 64u << 20;
+
 private:
+    void indexPictures(ArtworkKind kind);
+
+    // One picture entry: the hash of its lower-cased file name, its place in the archive and
+    // whether it sits in a folder. Kept sorted by hash, then level, then place, so that the
+    // entries of one name are neighbours in the order in which they are preferred; the names
+    // themselves stay in libzip's directory and are compared there.
+    struct Candidate
+    {
+        std::uint64_t hash;
+        int depth;
+        std::int64_t index;
+    };
+    using NameIndex = std::vector<Candidate>;
+
     std::array<ZipArchive, static_cast<std::size_t>(ArtworkKind::Count)> m_archives;
+    std::array<NameIndex, static_cast<std::size_t>(ArtworkKind::Count)> m_pictureIndex;
     std::unordered_set<std::string> m_iconNames;
+    std::string m_buffer;
 };
 
 } // namespace kestrune

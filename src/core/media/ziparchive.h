@@ -44,6 +44,15 @@ public:
     // The entry's bytes, decompressed into memory; nothing when absent or unreadable.
     std::optional<std::string> extract(std::string_view name) const;
 
+    // How many entries the central directory lists; 0 when closed or unreadable.
+    std::int64_t entryCount() const;
+    // The name of entry index as stored in the directory; empty when there is none.
+    std::string_view nameAt(std::int64_t index) const;
+    // Decompresses entry index into buffer, replacing its contents but keeping its memory, so
+    // that one buffer serves every extraction. Fails (buffer left empty) for an entry larger
+    // than limit bytes, for a short read and for a CRC mismatch found at the entry's end.
+    bool extractInto(std::int64_t index, std::string &buffer, std::uint64_t limit) const;
+
 private:
     struct Closer
     {

@@ -27,6 +27,8 @@
 #include "gui/media/driverinfodialog.h"
 #include "gui/media/gamedetailsdialog.h"
 #include "gui/media/historycontroller.h"
+#include "gui/media/imagepane.h"
+#include "gui/media/paneareacontroller.h"
 #include "gui/options/optionscommands.h"
 #include "gui/options/optionsdialog.h"
 
@@ -72,6 +74,16 @@ void AppWindows::createAll()
     state->setSelectedGameProvider([this] { return gameList->selectedGame(); });
     QObject::connect(gameList, &GameListController::selectedRowChanged, state, &RunState::notifySelectionChanged);
 
+    // The panes follow the list: a new row restarts the cycling, the list says when the active
+    // pane is due (at once, or on key release and click for archives, history and movie), and a
+    // change of list mode puts the logo back. A game about to start stops the movie.
+    panes = new PaneAreaController(*state, *frame, *sequence);
+    QObject::connect(gameList, &GameListController::selectedRowChanged, panes, &PaneAreaController::restartCycling);
+    QObject::connect(gameList, &GameListController::refreshPanesRequested, panes, &PaneAreaController::RefreshPanes);
+    QObject::connect(gameList, &GameListController::clearPanesRequested, panes,
+                     &PaneAreaController::showListModePlaceholders);
+    QObject::connect(launch, &LaunchController::aboutToStartGame, panes, &PaneAreaController::ShowStaticPicture);
+
     paneTabs = new PaneTabsController(*state, *frame, *sequence);
     shell = new ShellController(*state, *frame, *sequence, [this] { return about; });
     shell->setListImage = [this](int index, const QIcon &icon) { gameList->setBaseImage(index, icon); };
@@ -102,10 +114,25 @@ void AppWindows::createAll()
                      &GameFilesController::RefreshFileIndicators);
     navigation = new NavigationController(*state, *frame, *gameList, *launch);
     history = new HistoryController(*state, *frame, *sequence, gameList, driverInfo, gameDetails);
+    // The History tab is one of the panes: its refresh runs through the pane area.
+    history->refreshPanes = [this] { panes->RefreshPanes(); };
+    panes->showHistory = [this] { history->BuildInfoText(); };
+    // A refresh ends with the status bar's file indicators; a move and a random start ask for one.
+    QObject::connect(panes, &PaneAreaController::panesRefreshed, gameFiles, &GameFilesController::RefreshFileIndicators);
+    gameFiles->refreshPanes = [this] { panes->RefreshPanes(); };
+    navigation->refreshPanes = [this] { panes->RefreshPanes(); };
 
     // The preferences after the dialog they drive.
     preferencesController = new PreferencesController(*state, *frame, *sequence, this);
     paneTabs->textPane = [this] { return static_cast<QWidget *>(history->historyscherm2()); };
+    paneTabs->screenshotPane = [this] { return static_cast<QWidget *>(panes->snap()); };
+    paneTabs->refreshPanes = [this] { panes->RefreshPanes(); };
+    // The combined pane fits its screenshot at zoom 1; the tabs give it the stored scaling back.
+    paneTabs->setCombinedScaling = [this](bool combined) {
+        const Preferences &p = state->preferences();
+        panes->snap()->setStretch(combined || p.stretch);
+        panes->snap()->setZoom(combined ? 1.0 : ZoomForScaleChoice(p.scale));
+    };
     paneTabs->refreshText = [this] { history->BuildInfoTextBelowScreenshot(); };
     history->combinedPanes = [this] { return paneTabs->combined(); };
     preferencesController->setToolBarHints = [this](bool shown) { window->setToolBarHints(shown); };
@@ -114,6 +141,11 @@ void AppWindows::createAll()
         history->historyscherm()->setTextColour(colour);
         history->historyscherm2()->setTextColour(colour);
     };
+    preferencesController->applyResamplingFilter = [this](int filter) { panes->ApplyResamplingFilter(filter); };
+    preferencesController->applyArtworkScaling = [this](bool stretch, int scale, bool combinedPanes) {
+        panes->ApplyArtworkScaling(stretch, scale, PaneAreaController::ScalingMoment::PreferencesConfirmed, combinedPanes);
+    };
+    preferencesController->restartCycling = [this] { panes->restartCycling(); };
 }
 
 void AppWindows::showMain()

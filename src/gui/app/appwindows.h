@@ -34,6 +34,7 @@ class DriverInfoDialog;
 class LoadingWindow;
 class GameDetailsDialog;
 class HistoryController;
+class PaneAreaController;
 class CustomizeToolbarDialog;
 
 // The program's wiring: the run state, the main window's frame, the features that fill it and
@@ -68,6 +69,8 @@ public:
     EmulatorIniController *emulatorIni = nullptr;
     LaunchController *launch = nullptr;
     GameListController *gameList = nullptr;
+    // The artwork panes, the cycling of the Screenshot tab and the movie.
+    PaneAreaController *panes = nullptr;
     GameFilesController *gameFiles = nullptr;
     NavigationController *navigation = nullptr;
     HistoryController *history = nullptr;

@@ -23,7 +23,7 @@ namespace kestrune {
 // on the parts it serves.
 //
 //   list area     gameviewArea(): the game list puts its views into its layout
-//   pane area     PageControl1: page0 (screenshot, with the logo placeholder) … page7 (movie);
+//   pane area     PageControl1: page0 (screenshot) … page7 (movie), each with a vertical layout;
 //                 panePopupMenu is its context menu
 //   status bar    statusPanel(0 listed, 1 roms, 2 INI, 3 INP, 4 version)
 //   tool bar      toolbarElements (12 buttons in the order of the toolbarbuttons string, the

@@ -382,15 +382,10 @@ void MainWindow::buildCentralArea()
     for (std::size_t i = 0; i < kPageTitles.size(); ++i) {
         auto *page = new QWidget(PageControl1);
         page->setObjectName(QString::fromLatin1("page%1").arg(i));
-        if (i == 0) {
-            // Until a game with artwork is selected the screenshot pane shows the logo.
-            auto *pageLayout = new QVBoxLayout(page);
-            auto *logo = new QLabel(page);
-            logo->setObjectName(QStringLiteral("logoPlaceholder"));
-            logo->setPixmap(logoPixmap());
-            logo->setAlignment(Qt::AlignCenter);
-            pageLayout->addWidget(logo);
-        }
+        // The pane area puts its panes into the pages (the screenshot pane shows the logo
+        // until a game with artwork is selected).
+        auto *pageLayout = new QVBoxLayout(page);
+        pageLayout->setContentsMargins(0, 0, 0, 0);
         PageControl1->addTab(page, tr(kPageTitles[i]));
     }
     PageControl1->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -54,6 +54,7 @@ public:
         WindowSettings,    // window: language, geometry, tool bar, panes, bars, full screen, hints
         OpenArtwork,       // run state: the artwork archives in their folders
         CycleTimer,        // run state: cycle interval and Cycle Mode
+        PaneSettings,      // pane area: the resampling filter and the scaling of the picture panes
         LaunchSettings,    // emulator: the console switch
         GameListSettings,  // game list: columns, tool-bar boxes, search, filters, list mode, style
         CombinedPane,      // pane tabs: showtabs 0 builds the combined pane

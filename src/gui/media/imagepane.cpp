@@ -1,0 +1,157 @@
+#include "gui/media/imagepane.h"
+
+#include "core/media/artworklookup.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QPainter>
+
+namespace kestrune {
+
+ImagePane::ImagePane(QWidget *parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize(1, 1);
+}
+
+void ImagePane::setPicture(const QImage &picture)
+{
+    // Opaque pictures (most screenshots) stay 0xffRRGGBB; others become premultiplied ARGB. Both
+    // keep alpha in the fourth byte, as the resampler wants, and both paint without conversion.
+    if (picture.isNull())
+        m_picture = QImage();
+    else
+        m_picture = picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                      : QImage::Format_RGB32);
+    update();
+}
+
+QImage ImagePane::decodePng(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return {};
+    QImageReader reader(&buffer, "png");
+    // The size comes from the header: a bomb is refused before anything is inflated.
+    const QSize size = reader.size();
+    if (!ArtworkPictureSizeAcceptable(size.width(), size.height()))
+        return {};
+    QImage image;
+    if (!reader.read(&image))
+        return {};
+    return image;
+}
+
+bool ImagePane::loadPng(const std::string &bytes)
+{
+    const QImage image = decodePng(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    if (image.isNull())
+        return false;
+    setPicture(image);
+    return true;
+}
+
+bool ImagePane::loadPngFile(const std::filesystem::path &file)
+{
+    QFile f(QString::fromStdString(file.string()));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    // Artwork files are small; one bigger than any archive entry may be is not one.
+    if (f.size() > static_cast<qint64>(ArtworkArchives::kEntryLimit))
+        return false;
+    const QImage image = decodePng(f.readAll());
+    if (image.isNull())
+        return false;
+    setPicture(image);
+    return true;
+}
+
+void ImagePane::setKernel(ResampleKernel kernel)
+{
+    if (kernel == m_kernel)
+        return;
+    m_kernel = kernel;
+    update();
+}
+
+void ImagePane::setStretch(bool stretch)
+{
+    if (stretch == m_stretch)
+        return;
+    m_stretch = stretch;
+    update();
+}
+
+void ImagePane::setZoom(double zoom)
+{
+    if (zoom == m_zoom)
+        return;
+    m_zoom = zoom;
+    update();
+}
+
+DrawRect ImagePane::drawnRect() const
+{
+    if (m_picture.isNull())
+        return {};
+    return m_stretch ? FitRect(width(), height(), m_picture.width(), m_picture.height())
+                     : ScaleRect(width(), height(), m_picture.width(), m_picture.height(), m_zoom);
+}
+
+void ImagePane::prepareScaled(const DrawRect &rect, const QRect &visible)
+{
+    const QRect full(rect.left, rect.top, rect.width, rect.height);
+    if (m_scaledPicture == m_picture.cacheKey() && m_scaledFull == full && m_scaledVisible == visible &&
+        m_scaledKernel == m_kernel && !m_scaled.isNull())
+        return;
+    m_scaled = QImage(visible.size(), m_picture.format());
+    const bool premultiplied = m_picture.hasAlphaChannel();
+    const RgbaConstView source{m_picture.constBits(), m_picture.width(), m_picture.height(), m_picture.bytesPerLine()};
+    const RgbaView destination{m_scaled.bits(), m_scaled.width(), m_scaled.height(), m_scaled.bytesPerLine()};
+    // The fourth byte is alpha on little-endian machines; elsewhere the channels are moved
+    // there first.
+    const bool alphaLast = QSysInfo::ByteOrder == QSysInfo::LittleEndian;
+    if (alphaLast) {
+        Resample(source, destination,
+                 ResampleTarget{rect.width, rect.height, visible.left() - rect.left, visible.top() - rect.top}, m_kernel,
+                 premultiplied);
+    } else {
+        const QImage rgba = m_picture.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+        QImage out(visible.size(), QImage::Format_RGBA8888_Premultiplied);
+        Resample(RgbaConstView{rgba.constBits(), rgba.width(), rgba.height(), rgba.bytesPerLine()},
+                 RgbaView{out.bits(), out.width(), out.height(), out.bytesPerLine()},
+                 ResampleTarget{rect.width, rect.height, visible.left() - rect.left, visible.top() - rect.top}, m_kernel,
+                 true);
+        m_scaled = out.convertToFormat(m_picture.format());
+    }
+    ++m_resamples;
+    m_scaledPicture = m_picture.cacheKey();
+    m_scaledFull = full;
+    m_scaledVisible = visible;
+    m_scaledKernel = m_kernel;
+}
+
+void ImagePane::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    if (m_picture.isNull())
+        return;
+    const DrawRect drawn = drawnRect();
+    const QRect visible = QRect(drawn.left, drawn.top, drawn.width, drawn.height).intersected(rect());
+    if (visible.isEmpty())
+        return;
+    prepareScaled(drawn, visible);
+    painter.drawImage(visible.topLeft(), m_scaled);
+}
+
+void ImagePane::enterEvent(QEnterEvent *event)
+{
+    QWidget::enterEvent(event);
+    emit mouseEntered();
+}
+
+} // namespace kestrune

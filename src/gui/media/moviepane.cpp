@@ -1,0 +1,100 @@
+#include "gui/media/moviepane.h"
+
+#include "core/media/artworkgeometry.h"
+
+#include <QFileInfo>
+#include <QMovie>
+#include <QPainter>
+
+namespace kestrune {
+
+MoviePane::MoviePane(QWidget *parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize(1, 1);
+}
+
+MoviePane::~MoviePane() = default;
+
+bool MoviePane::movieFormatSupported()
+{
+    return QMovie::supportedFormats().contains("mng");
+}
+
+bool MoviePane::playMovie(const QString &file)
+{
+    if (!QFileInfo(file).isFile())
+        return false;
+    auto *movie = new QMovie(file, "mng", this);
+    // Transparent parts of a frame show the window's button colour, as the movie's own
+    // background, inside the white pane.
+    movie->setBackgroundColor(palette().color(QPalette::Button));
+    if (!movie->isValid()) {
+        delete movie;
+        return false;
+    }
+    dropMovie();
+    m_movie = movie;
+    m_file = file;
+    m_still = QImage();
+    connect(movie, &QMovie::updated, this, [this] { update(); });
+    // A movie that stops half way keeps its last good frame on show.
+    connect(movie, &QMovie::error, this, [this] { update(); });
+    movie->start();
+    update();
+    return true;
+}
+
+void MoviePane::showStill(const QImage &picture)
+{
+    dropMovie();
+    m_still = picture;
+    update();
+}
+
+void MoviePane::dropMovie()
+{
+    if (!m_movie)
+        return;
+    m_movie->stop();
+    m_movie->disconnect(this);
+    m_movie->deleteLater();
+    m_movie = nullptr;
+    m_file.clear();
+}
+
+void MoviePane::setStretch(bool stretch)
+{
+    if (stretch == m_stretch)
+        return;
+    m_stretch = stretch;
+    update();
+}
+
+QImage MoviePane::currentPicture() const
+{
+    return m_movie ? m_movie->currentImage() : m_still;
+}
+
+QRect MoviePane::drawnRect() const
+{
+    const QImage picture = currentPicture();
+    if (picture.isNull())
+        return {};
+    const DrawRect r = MovieRect(width(), height(), picture.width(), picture.height(), m_stretch);
+    return QRect(r.left, r.top, r.width, r.height);
+}
+
+void MoviePane::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    const QImage picture = currentPicture();
+    if (picture.isNull())
+        return;
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(drawnRect(), picture);
+}
+
+} // namespace kestrune

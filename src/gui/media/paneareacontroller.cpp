@@ -1,0 +1,304 @@
+#include "gui/media/paneareacontroller.h"
+
+#include "core/media/artworkgeometry.h"
+#include "core/media/artworklookup.h"
+#include "core/media/resampler.h"
+#include "gui/app/imageset.h"
+#include "gui/app/mainframe.h"
+#include "gui/app/runstate.h"
+#include "gui/app/startupsequence.h"
+#include "gui/app/textcodec.h"
+#include "gui/media/imagepane.h"
+#include "gui/media/moviepane.h"
+
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace kestrune {
+
+namespace {
+
+struct PaneInfo
+{
+    ArtworkKind kind;
+    int tab;
+    const char *objectName;
+};
+constexpr PaneInfo kPanes[] = {
+    {ArtworkKind::Snap, 0, "snap"},          {ArtworkKind::Flyers, 2, "flyer"},
+    {ArtworkKind::Cabinets, 3, "cabinet"},   {ArtworkKind::Marquees, 4, "marquee"},
+    {ArtworkKind::ControlPanel, 5, "controlpanel"}, {ArtworkKind::Titles, 6, "title"},
+};
+constexpr int kMovieTab = 7;
+constexpr int kHistoryTab = 1;
+
+QVBoxLayout *pageLayout(QTabWidget *pages, int tab)
+{
+    QWidget *page = pages->widget(tab);
+    if (!page)
+        return nullptr;
+    if (auto *layout = qobject_cast<QVBoxLayout *>(page->layout()))
+        return layout;
+    if (page->layout())
+        return nullptr;
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return layout;
+}
+
+} // namespace
+
+PaneAreaController::PaneAreaController(QTabWidget *pages, QTimer *timer, Sources sources, QObject *parent)
+    : QObject(parent)
+    , m_pages(pages)
+    , m_timer(timer)
+    , m_sources(std::move(sources))
+{
+    const QImage logo = logoPixmap().toImage();
+    m_logo = new ImagePane(pages);
+    m_logo->setObjectName(QStringLiteral("mamelogo"));
+    m_logo->setPicture(logo);
+    m_logo->hide();
+    m_staticPicture = logo;
+
+    for (const PaneInfo &info : kPanes) {
+        auto *pane = new ImagePane(pages->widget(info.tab));
+        pane->setObjectName(QString::fromLatin1(info.objectName));
+        pane->setPicture(logo);
+        // The pane comes first on its page: the screenshot page may hold the text shown below it.
+        if (QVBoxLayout *layout = pageLayout(pages, info.tab))
+            layout->insertWidget(0, pane, 1);
+        m_panes[static_cast<std::size_t>(info.kind)] = pane;
+    }
+    connect(snap(), &ImagePane::mouseEntered, this, &PaneAreaController::snapMouseEnter);
+
+    m_movie = new MoviePane(pages->widget(kMovieTab));
+    m_movie->setObjectName(QStringLiteral("mng"));
+    if (QVBoxLayout *layout = pageLayout(pages, kMovieTab))
+        layout->insertWidget(0, m_movie, 1);
+    m_movie->showStill(m_staticPicture);
+
+    connect(m_pages, &QTabWidget::currentChanged, this, &PaneAreaController::RefreshPanes);
+    if (m_timer)
+        connect(m_timer, &QTimer::timeout, this, &PaneAreaController::Timer1Timer);
+}
+
+PaneAreaController::PaneAreaController(RunState &state, MainFrame &frame, StartupSequence &sequence)
+    : PaneAreaController(frame.PageControl1, state.cycleTimer(), sourcesOf(state), frame.PageControl1)
+{
+    sequence.add(StartupSequence::Show::PaneSettings, [this, &state] {
+        const Preferences &p = state.preferences();
+        ApplyResamplingFilter(p.stretchFilter);
+        ApplyArtworkScaling(p.stretch, p.scale, ScalingMoment::Start);
+    });
+}
+
+PaneAreaController::Sources PaneAreaController::sourcesOf(RunState &state)
+{
+    Sources sources;
+    sources.selectedGame = [&state]() -> const Tgameinfo * { return state.selectedGame(); };
+    sources.folder = [&state](ArtworkKind kind) {
+        const Preferences &p = state.preferences();
+        const std::string *folder = nullptr;
+        switch (kind) {
+        case ArtworkKind::Snap: folder = &p.snapdir; break;
+        case ArtworkKind::Flyers: folder = &p.flyerdir; break;
+        case ArtworkKind::Cabinets: folder = &p.cabinetdir; break;
+        case ArtworkKind::Marquees: folder = &p.marqueedir; break;
+        case ArtworkKind::ControlPanel: folder = &p.controldir; break;
+        case ArtworkKind::Titles: folder = &p.titledir; break;
+        default: break;
+        }
+        return folder ? std::filesystem::path(*folder) : std::filesystem::path();
+    };
+    sources.movieFolder = [&state] { return std::filesystem::path(state.preferences().mngdir); };
+    sources.cycleSnapshots = [&state] { return state.preferences().cycleSnaps; };
+    sources.mouseOverCycling = [&state] { return state.preferences().moveOver; };
+    sources.archives = &state.artwork();
+    return sources;
+}
+
+PaneAreaController::~PaneAreaController() = default;
+
+ImagePane *PaneAreaController::pane(ArtworkKind kind) const
+{
+    if (kind == ArtworkKind::Icons || kind == ArtworkKind::Count)
+        return nullptr;
+    return m_panes[static_cast<std::size_t>(kind)];
+}
+
+void PaneAreaController::RefreshPanes()
+{
+    const Tgameinfo *game = m_sources.selectedGame ? m_sources.selectedGame() : nullptr;
+    if (!game)
+        return;
+    const int tab = m_pages->currentIndex();
+    if (const auto kind = PictureKindOfTab(tab)) {
+        if (m_sources.archives && m_sources.archives->available(*kind))
+            ShowArchiveArtwork(*kind);
+        else
+            ShowFolderArtwork(*kind);
+    } else if (tab == kHistoryTab) {
+        if (showHistory)
+            showHistory();
+    } else if (tab == kMovieTab) {
+        ShowMovie();
+    }
+    emit panesRefreshed();
+}
+
+bool PaneAreaController::loadFromFolder(ImagePane *target, const std::vector<std::filesystem::path> &candidates)
+{
+    // A missing file and one that does not decode both pass on to the next candidate.
+    for (const std::filesystem::path &file : candidates) {
+        if (target->loadPngFile(file))
+            return true;
+    }
+    return false;
+}
+
+void PaneAreaController::ShowFolderArtwork(ArtworkKind kind)
+{
+    ImagePane *target = pane(kind);
+    const Tgameinfo *game = m_sources.selectedGame ? m_sources.selectedGame() : nullptr;
+    if (!target || !game)
+        return;
+    const std::filesystem::path folder = m_sources.folder ? m_sources.folder(kind) : std::filesystem::path();
+    if (!loadFromFolder(target, FolderCandidates(kind, folder, game->romname, game->cloneof)))
+        ShowPlaceholder(target);
+}
+
+void PaneAreaController::ShowArchiveArtwork(ArtworkKind kind)
+{
+    ImagePane *target = pane(kind);
+    const Tgameinfo *game = m_sources.selectedGame ? m_sources.selectedGame() : nullptr;
+    if (!target || !game || !m_sources.archives)
+        return;
+    if (!m_sources.archives->extractPicture(kind, ArchiveCandidates(game->romname, game->cloneof))) {
+        ShowPlaceholder(target);
+        return;
+    }
+    // An entry that is there but does not decode leaves the pane's picture, and the parent's
+    // entry is not tried.
+    target->loadPng(m_sources.archives->buffer());
+}
+
+void PaneAreaController::ShowPlaceholder(ImagePane *target)
+{
+    if (target)
+        target->setPicture(m_logo->picture());
+}
+
+void PaneAreaController::showListModePlaceholders()
+{
+    for (const ArtworkKind kind : {ArtworkKind::Snap, ArtworkKind::Flyers, ArtworkKind::Marquees, ArtworkKind::Cabinets,
+                                   ArtworkKind::ControlPanel})
+        ShowPlaceholder(pane(kind));
+}
+
+bool PaneAreaController::ApplyResamplingFilter(long long choice)
+{
+    const auto kernel = ResampleKernelFromChoice(choice);
+    if (!kernel)
+        return false;
+    for (ImagePane *p : m_panes) {
+        if (p)
+            p->setKernel(*kernel);
+    }
+    m_logo->setKernel(*kernel);
+    return true;
+}
+
+void PaneAreaController::ApplyArtworkScaling(bool stretch, long long scaleChoice, ScalingMoment moment, bool combinedPanes)
+{
+    const bool atStart = moment == ScalingMoment::Start;
+    const bool setZoom = atStart || (!stretch && !combinedPanes);
+    const bool setMode = atStart || !combinedPanes;
+    for (ImagePane *p : m_panes) {
+        if (!p)
+            continue;
+        if (setZoom)
+            p->setZoom(ZoomForScaleChoice(scaleChoice));
+        if (setMode)
+            p->setStretch(stretch);
+    }
+    m_movie->setStretch(stretch);
+}
+
+void PaneAreaController::Timer1Timer()
+{
+    const Tgameinfo *game = m_sources.selectedGame ? m_sources.selectedGame() : nullptr;
+    if (!game || m_pages->currentIndex() != 0)
+        return;
+    if (m_sources.cycleSnapshots && m_sources.cycleSnapshots())
+        CycleSnapshots();
+    else
+        CycleScreens();
+}
+
+void PaneAreaController::snapMouseEnter()
+{
+    if (m_sources.mouseOverCycling && m_sources.mouseOverCycling())
+        CycleScreens();
+}
+
+void PaneAreaController::CycleSnapshots()
+{
+    const Tgameinfo *game = m_sources.selectedGame ? m_sources.selectedGame() : nullptr;
+    if (!game)
+        return;
+    // The numbered pictures live only in the folder, also when snap.zip is open.
+    const std::filesystem::path folder = m_sources.folder ? m_sources.folder(ArtworkKind::Snap) : std::filesystem::path();
+    m_cyclePosition = CycleSnapshotsStep(
+        m_cyclePosition, folder, game->romname, game->cloneof,
+        [](const std::filesystem::path &file) {
+            std::error_code ec;
+            return std::filesystem::is_regular_file(file, ec);
+        },
+        [this](const std::filesystem::path &file) { snap()->loadPngFile(file); });
+}
+
+void PaneAreaController::CycleScreens()
+{
+    const Tgameinfo *game = m_sources.selectedGame ? m_sources.selectedGame() : nullptr;
+    if (!game)
+        return;
+    ImagePane *target = snap();
+    m_cyclePosition = CycleScreensStep(m_cyclePosition, [&](int screen, bool snapshotFirst) {
+        const ArtworkKind kind = ScreenKind(screen);
+        if (m_sources.archives && m_sources.archives->available(kind)) {
+            if (!m_sources.archives->extractPicture(kind, ArchiveCandidates(game->romname, game->cloneof)))
+                return ScreenTry::Missing;
+            return target->loadPng(m_sources.archives->buffer()) ? ScreenTry::Shown : ScreenTry::Undecodable;
+        }
+        const std::filesystem::path folder = m_sources.folder ? m_sources.folder(kind) : std::filesystem::path();
+        return loadFromFolder(target, ScreenCycleCandidates(screen, snapshotFirst, folder, game->romname, game->cloneof))
+                   ? ScreenTry::Shown
+                   : ScreenTry::Missing;
+    });
+}
+
+void PaneAreaController::ShowMovie()
+{
+    const Tgameinfo *game = m_sources.selectedGame ? m_sources.selectedGame() : nullptr;
+    const std::filesystem::path folder = m_sources.movieFolder ? m_sources.movieFolder() : std::filesystem::path();
+    if (game) {
+        // The movie folder and the name are joined with '/' whatever the platform.
+        for (const std::string &name : {game->romname, game->cloneof}) {
+            if (!isArtworkSetName(name))
+                continue;
+            const QString file = decodeText(folder.string()) + QLatin1Char('/') + decodeText(name) + QStringLiteral(".mng");
+            if (m_movie->playMovie(file))
+                return;
+        }
+    }
+    ShowStaticPicture();
+}
+
+void PaneAreaController::ShowStaticPicture()
+{
+    m_movie->showStill(m_staticPicture);
+}
+
+} // namespace kestrune

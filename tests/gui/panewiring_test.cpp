@@ -1,0 +1,147 @@
+#include "gui/media/imagepane.h"
+#include "gui/media/moviepane.h"
+#include "gui/media/paneareacontroller.h"
+
+#include "gui/app/panetabscontroller.h"
+
+#include "launchharness.h"
+#include "zipwriter.h"
+
+#include <QBuffer>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+namespace kestrune {
+namespace {
+
+namespace fs = std::filesystem;
+using test::launchGameLine;
+using test::LaunchHarness;
+
+std::string pngBytes(QColor colour)
+{
+    QImage image(QSize(32, 24), QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+QColor shown(const ImagePane *pane)
+{
+    const QImage &p = pane->picture();
+    return p.isNull() ? QColor() : p.pixelColor(p.width() / 2, p.height() / 2);
+}
+
+// The real windows on a front-end folder whose screenshots are in snap/ (as files or as
+// snap.zip), the list holding pong and breakout.
+struct PaneWindows
+{
+    explicit PaneWindows(bool snapArchive, const std::function<void(SettingsStore &)> &more = {})
+        : h(false, {launchGameLine("pong"), launchGameLine("breakout")}, [&](SettingsStore &s) {
+            s.writeText("mame", "snapdir", (h.dir / "snap").string());
+            s.writeText("mame", "flyerdir", (h.dir / "flyers").string());
+            s.writeText("kestruneui", "stretchfilter", "2");
+            s.writeText("kestruneui", "stretch", "0");
+            s.writeText("kestruneui", "scale", "3");
+            if (more)
+                more(s);
+        })
+    {
+        fs::create_directories(h.dir / "snap");
+        if (snapArchive)
+            test::writeZip(h.dir / "snap" / "snap.zip", {{"pong.png", pngBytes(Qt::red)}, {"breakout.png", pngBytes(Qt::green)}});
+        else {
+            test::writeFile(h.dir / "snap" / "pong.png", pngBytes(Qt::red));
+            test::writeFile(h.dir / "snap" / "breakout.png", pngBytes(Qt::green));
+        }
+        h.start(true);
+    }
+    PaneAreaController &panes() { return *h.windows->panes; }
+    QTableView *table() { return h.main().findChild<QTableView *>(); }
+    QColor colourOf(const std::string &romname) { return romname == "pong" ? QColor(Qt::red) : QColor(Qt::green); }
+    std::string selected() { return h.state().selectedGame() ? h.state().selectedGame()->romname : std::string(); }
+
+    LaunchHarness h;
+};
+
+TEST(PaneWiring, StartAppliesTheStoredFilterAndScalingAndShowsTheSelectedGame)
+{
+    PaneWindows w(false);
+    EXPECT_EQ(w.panes().snap()->kernel(), ResampleKernel::Mitchell);
+    EXPECT_EQ(w.panes().mamelogo()->kernel(), ResampleKernel::Mitchell);
+    EXPECT_FALSE(w.panes().pane(ArtworkKind::Titles)->stretch());
+    EXPECT_EQ(w.panes().pane(ArtworkKind::Titles)->zoom(), 2.5);
+    EXPECT_FALSE(w.panes().mng()->stretch());
+    // The combined pane keeps its screenshot fitted at zoom 1, whatever the stored scaling.
+    const bool combined = w.h.windows->paneTabs->combined();
+    EXPECT_EQ(w.panes().snap()->stretch(), combined);
+    EXPECT_EQ(w.panes().snap()->zoom(), combined ? 1.0 : 2.5);
+    ASSERT_FALSE(w.selected().empty());
+    EXPECT_EQ(shown(w.panes().snap()), w.colourOf(w.selected())) << "the first showing refreshes the active pane";
+    EXPECT_EQ(w.panes().snap()->parentWidget(), w.h.main().PageControl1->widget(0));
+}
+
+TEST(PaneWiring, FolderPanesFollowTheSelectionArchivePanesTheKeyRelease)
+{
+    for (const bool archive : {false, true}) {
+        SCOPED_TRACE(archive ? "snap.zip" : "snap folder");
+        PaneWindows w(archive);
+        ASSERT_EQ(w.h.state().artwork().available(ArtworkKind::Snap), archive);
+        w.h.main().PageControl1->setCurrentIndex(0);
+        const std::string first = w.selected();
+        EXPECT_EQ(shown(w.panes().snap()), w.colourOf(first));
+        w.table()->setFocus();
+        QTest::keyPress(w.table(), Qt::Key_Down);
+        const std::string second = w.selected();
+        ASSERT_NE(second, first);
+        EXPECT_EQ(shown(w.panes().snap()), w.colourOf(archive ? first : second)) << "before the key is let go";
+        QTest::keyRelease(w.table(), Qt::Key_Down);
+        EXPECT_EQ(shown(w.panes().snap()), w.colourOf(second)) << "after the key is let go";
+        // A click on the list refreshes too; a new list mode puts the logo back.
+        emit w.h.gameList()->clearPanesRequested();
+        EXPECT_EQ(w.panes().snap()->picture(), w.panes().mamelogo()->picture());
+        QTest::mouseClick(w.table()->viewport(), Qt::LeftButton, {}, w.table()->visualRect(w.table()->currentIndex()).center());
+        EXPECT_EQ(shown(w.panes().snap()), w.colourOf(w.selected()));
+    }
+}
+
+TEST(PaneWiring, TheCycleTimerStepsTheScreenshotTabThroughTheScreens)
+{
+    PaneWindows w(false, [](SettingsStore &s) {
+        s.writeText("kestruneui", "cycle", "1");
+        s.writeText("kestruneui", "cyclesnaps", "0");
+        s.writeText("kestruneui", "cycletime", "1");
+    });
+    QTimer *timer = w.h.state().cycleTimer();
+    ASSERT_TRUE(timer->isActive());
+    const std::string game = w.selected();
+    fs::create_directories(w.h.dir / "flyers");
+    test::writeFile(w.h.dir / "flyers" / (game + ".png"), pngBytes(Qt::blue));
+    w.h.main().PageControl1->setCurrentIndex(0);
+    EXPECT_EQ(timer->interval(), 1000);
+    // As after a selection: the cycling starts again at the cabinet.
+    emit w.h.gameList()->selectedRowChanged(0);
+    EXPECT_EQ(w.panes().cyclePosition(), 1);
+    std::vector<QColor> seen;
+    QSignalSpy ticks(timer, &QTimer::timeout);
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(ticks.wait(5000));
+        seen.push_back(shown(w.panes().snap()));
+    }
+    const QColor own = w.colourOf(game);
+    EXPECT_EQ(seen, (std::vector<QColor>{Qt::blue, own, Qt::blue, own}));
+    // Another tab: the ticks change nothing.
+    w.h.main().PageControl1->setCurrentIndex(2);
+    const QImage before = w.panes().snap()->picture();
+    ASSERT_TRUE(ticks.wait(5000));
+    EXPECT_EQ(w.panes().snap()->picture(), before);
+}
+
+} // namespace
+} // namespace kestrune
