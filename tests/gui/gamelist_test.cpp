@@ -254,6 +254,50 @@ TEST(GameListView, ArchivePanesWaitForTheKeyRelease)
     }
 }
 
+// The empty list says what fills it: the menu entry that builds it, or that there is no
+// emulator to build it with; a list with games, or a filter finding none, shows no hint.
+TEST(GameListView, AnEmptyListSaysWhatToDo)
+{
+    struct Case
+    {
+        bool emulator;
+        std::vector<std::string> lines;
+        const char *hint; // nullptr: no hint shown
+    };
+    const Case cases[] = {
+        {true, {}, "Setup \u2192 Initialize Roms builds the game list"},
+        {false, {}, "No emulator was found in the front-end folder"},
+        {true, {lineOf({.rom = "pacman"})}, nullptr},
+    };
+    for (const Case &c : cases) {
+        GameListHarness h(c.lines, [&c](SettingsStore &s) { s.writeText("kestruneui", "mamefile", c.emulator ? "mame" : ""); });
+        if (c.emulator)
+            std::filesystem::create_symlink("/usr/games/mame", h.dir() / "mame");
+        h.start();
+        h.main().show();
+        auto *hint = h.table()->viewport()->findChild<QLabel *>(QStringLiteral("emptyListHint"));
+        ASSERT_NE(hint, nullptr);
+        EXPECT_EQ(hint->isVisible(), c.hint != nullptr) << c.emulator << c.lines.size();
+        if (c.hint) {
+            EXPECT_TRUE(hint->text().contains(QString::fromUtf8(c.hint))) << hint->text().toStdString();
+        }
+        if (!c.lines.empty()) {
+            h.list().filterMenu()->actions().at(25)->trigger(); // Namco System 1: nothing found
+            EXPECT_TRUE(h.roms().empty());
+            EXPECT_FALSE(hint->isVisible());
+        }
+    }
+}
+
+// An emulator put into the folder after a first run without one is found at the next start.
+TEST(GameListView, AnEmulatorAddedLaterIsFoundAtTheNextStart)
+{
+    GameListHarness h({}, [](SettingsStore &s) { s.writeText("kestruneui", "mamefile", ""); });
+    std::filesystem::create_symlink("/usr/games/mame", h.dir() / "mame");
+    h.start();
+    EXPECT_EQ(h.state().emulatorFile(), QStringLiteral("mame"));
+}
+
 TEST(GameListView, AnEmptyDatabaseListsNothing)
 {
     GameListHarness h({});

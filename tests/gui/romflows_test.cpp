@@ -236,6 +236,7 @@ TEST(SetupWizardFlow, ChooseRefusesOtherFoldersAndMame32AndCancelCloses)
     fs::remove(front.dir / "mame");
     TempDir elsewhere;
     writeFile(elsewhere / "mame", "#!/bin/sh\n");
+    fs::permissions(elsewhere / "mame", fs::perms::owner_all);
     writeFile(front.dir / "MAME32.EXE", "");
     QStringList answers = {qpath(elsewhere / "mame"), qpath(front.dir / "MAME32.EXE"), QString()};
     ModalDriver driver;
@@ -259,11 +260,66 @@ TEST(SetupWizardFlow, ChooseRefusesOtherFoldersAndMame32AndCancelCloses)
     EXPECT_EQ(noEmulatorText, "No known Mame executable was found in the root folder.\n\nYou have to choose a valid Mame "
                               "binary manually.\n\nNote: Kestrune does not support Mame32 binaries!\n");
     EXPECT_TRUE(nextWasDisabled);
-    EXPECT_EQ(driver.messages, QStringList({"The mame file must be in the same folder as Kestrune !",
-                                            "Kestrune does not support Mame32 binaries"}));
+    // The emulator outside the folder is refused unless a link to it is wanted (No here).
+    ASSERT_EQ(driver.messages.size(), 2);
+    EXPECT_TRUE(driver.messages[0].startsWith(QStringLiteral("The mame file must be in the same folder as Kestrune !\n\n")))
+        << driver.messages[0].toStdString();
+    EXPECT_TRUE(driver.messages[0].contains(qpath(elsewhere / "mame"))) << driver.messages[0].toStdString();
+    EXPECT_EQ(driver.messages[1], QStringLiteral("Kestrune does not support Mame32 binaries"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(front.dir / "mame")));
     EXPECT_TRUE(windows.state->emulatorFile().isEmpty());
     EXPECT_TRUE(front.line("pong").empty());
     windows.main->close();
+}
+
+// Debian's emulator lives in /usr/games: choosing it offers a link in the front-end folder,
+// which then is the emulator there. A name already taken in the folder is not replaced.
+TEST(SetupWizardFlow, AnEmulatorElsewhereIsLinkedIntoTheFolderOnRequest)
+{
+    for (const bool nameTaken : {false, true}) {
+        FrontEnd front;
+        fs::remove(front.dir / "mame");
+        if (nameTaken)
+            writeFile(front.dir / "mame", "not the emulator");
+        QStringList questions;
+        Application::setQuestionHandler([&](const QString &, const QString &text) {
+            questions << text;
+            return true;
+        });
+        ModalDriver driver;
+        QString chosenText;
+        bool nextEnabled = false;
+        int step = 0;
+        driver.steps[QStringLiteral("TForm5")] = [&](QWidget *wizard) {
+            if (step++ != 0)
+                return;
+            static_cast<SetupWizard *>(wizard)->setFileChooser([](QWidget *, const QString &) { return QStringLiteral("/usr/games/mame"); });
+            QTest::mouseClick(child<QPushButton>(wizard, "Button1"), Qt::LeftButton);
+            chosenText = child<QLabel>(wizard, "memo1")->text();
+            nextEnabled = child<QPushButton>(wizard, "Button2")->isEnabled();
+            QTest::mouseClick(child<QPushButton>(wizard, "exitbutton"), Qt::LeftButton);
+        };
+        AppWindows windows(qpath(front.dir.path()));
+        windows.createAll();
+        windows.showMain();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return windows.state->activationDone(); }, 10000));
+        Application::setQuestionHandler({});
+        if (nameTaken) {
+            EXPECT_TRUE(questions.isEmpty());
+            EXPECT_EQ(driver.messages, QStringList({"The mame file must be in the same folder as Kestrune !"}));
+            EXPECT_EQ(test::readFile(front.dir / "mame"), "not the emulator");
+            EXPECT_TRUE(windows.state->emulatorFile().isEmpty());
+        } else {
+            ASSERT_EQ(questions.size(), 1);
+            EXPECT_TRUE(questions[0].contains(QStringLiteral("/usr/games/mame"))) << questions[0].toStdString();
+            ASSERT_TRUE(fs::is_symlink(front.dir / "mame"));
+            EXPECT_EQ(fs::read_symlink(front.dir / "mame"), "/usr/games/mame");
+            EXPECT_EQ(windows.state->emulatorFile(), QStringLiteral("mame"));
+            EXPECT_TRUE(nextEnabled);
+            EXPECT_TRUE(chosenText.contains(QStringLiteral("You have selected MAME as a valid mame binary."))) << chosenText.toStdString();
+        }
+        windows.main->close();
+    }
 }
 
 TEST(SetupWizardFlow, AChosenEmulatorInTheFolderIsTakenAndAFailedStartGivesTheButtonsBack)

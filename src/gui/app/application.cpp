@@ -65,4 +65,33 @@ void Application::setMessageHandler(MessageHandler handler)
     messageHandler() = std::move(handler);
 }
 
+namespace {
+
+Application::QuestionHandler &questionHandler()
+{
+    static Application::QuestionHandler handler;
+    return handler;
+}
+
+} // namespace
+
+bool Application::askQuestion(QWidget *parent, const QString &title, const QString &text)
+{
+    if (questionHandler())
+        return questionHandler()(title, text);
+    if (messageHandler()) {
+        messageHandler()(QMessageBox::Question, title, text);
+        return false;
+    }
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setObjectName(QStringLiteral("messageBox"));
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void Application::setQuestionHandler(QuestionHandler handler)
+{
+    questionHandler() = std::move(handler);
+}
+
 } // namespace kestrune

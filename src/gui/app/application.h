@@ -34,6 +34,13 @@ public:
     using MessageHandler = std::function<void(QMessageBox::Icon icon, const QString &title, const QString &text)>;
     // Tests install a handler; while one is set, no box is shown.
     static void setMessageHandler(MessageHandler handler);
+
+    // A question with Yes and No; true for Yes. While a message handler is set, the question
+    // goes to the question handler when one is set, and otherwise to the message handler and
+    // is answered No.
+    static bool askQuestion(QWidget *parent, const QString &title, const QString &text);
+    using QuestionHandler = std::function<bool(const QString &title, const QString &text)>;
+    static void setQuestionHandler(QuestionHandler handler);
 };
 
 } // namespace kestrune

@@ -164,9 +164,16 @@ void RunState::takeEmulatorFromSettings()
     const QString storedFront = decodeText(m_settings->readText(kUiSection, "frontdir"));
     if (!storedFront.isEmpty())
         m_frontDir = withSlash(storedFront);
-    const QString mameFile = decodeText(m_settings->readText(kUiSection, "mamefile"));
-    const QFileInfo emulator(m_frontDir + mameFile);
-    setEmulatorFile(!mameFile.isEmpty() && emulator.isFile() ? mameFile : QString());
+    QString mameFile = decodeText(m_settings->readText(kUiSection, "mamefile"));
+    if (mameFile.isEmpty() || !QFileInfo(m_frontDir + mameFile).isFile()) {
+        // None named, or the named one is gone: the first run's detection looks again, so that
+        // an emulator (or a link to one) put into the folder later is found at the next start.
+        const QString found = decodeText(detectEmulator(encodePath(m_frontDir)));
+        mameFile = found;
+        if (!found.isEmpty())
+            m_settings->writeText(kUiSection, "mamefile", encodePath(found));
+    }
+    setEmulatorFile(mameFile);
 }
 
 void RunState::loadDatabase()

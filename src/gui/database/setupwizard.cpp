@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -211,16 +212,33 @@ void SetupWizard::Button1Click()
     const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
     const QString front = QFileInfo(main->state->frontDir()).canonicalFilePath();
     const QString name = info.fileName();
-    if (folder.isEmpty() || folder != front) {
-        Application::showMessage(this, QMessageBox::Warning, tr("Kestrune"),
-                                 tr("The mame file must be in the same folder as Kestrune !"));
-        return;
-    }
     const QString lower = name.toLower();
     if (lower == QLatin1String("mame32.exe") || lower == QLatin1String("mame32pp.exe") || lower == QLatin1String("mame32")
         || lower == QLatin1String("mame32pp")) {
         Application::showMessage(this, QMessageBox::Warning, tr("Kestrune"), tr("Kestrune does not support Mame32 binaries"));
         return;
+    }
+    if (folder.isEmpty() || folder != front) {
+        // An emulator installed elsewhere (a distribution's /usr/games/mame) is used through a
+        // link of the same name in the front-end folder, which counts as the emulator there.
+        const QString link = main->state->frontDir() + name;
+        const QFileInfo existing(link);
+        if (existing.exists() || existing.isSymLink() || !info.isFile() || !info.isExecutable()) {
+            Application::showMessage(this, QMessageBox::Warning, tr("Kestrune"),
+                                     tr("The mame file must be in the same folder as Kestrune !"));
+            return;
+        }
+        const bool makeLink = Application::askQuestion(
+            this, tr("Kestrune"),
+            tr("The mame file must be in the same folder as Kestrune !") + QStringLiteral("\n\n")
+                + tr("Make a link to %1 in the front-end folder %2 and use it?").arg(info.absoluteFilePath(), main->state->frontDir()));
+        if (!makeLink)
+            return;
+        if (!QFile::link(info.absoluteFilePath(), link)) {
+            Application::showMessage(this, QMessageBox::Warning, tr("Kestrune"),
+                                     tr("The link %1 could not be made.").arg(link));
+            return;
+        }
     }
     // Linux file names are case-sensitive: the names are kept as they are.
     main->state->settings().writeText(kUiSection, "frontdir", encodePath(main->state->frontDir()));

@@ -6,6 +6,7 @@
 #include "gui/app/mainframe.h"
 #include "gui/app/runstate.h"
 #include "gui/app/startupsequence.h"
+#include "gui/gamelist/emptylisthint.h"
 #include "gui/gamelist/gamelistshared.h"
 
 #include <QActionGroup>
@@ -88,6 +89,7 @@ void GameListController::buildViews()
     m_list->setBatchSize(500);
     m_list->setResizeMode(QListView::Adjust);
     m_list->setMovement(QListView::Static);
+    m_emptyHints = {new EmptyListHint(m_table), new EmptyListHint(m_list)};
 
     for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_table), static_cast<QAbstractItemView *>(m_list)}) {
         view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -327,6 +329,23 @@ void GameListController::rebuildInto(const std::function<void()> &fill)
     m_model->endRebuild();
     const int row = remembered.empty() ? -1 : m_listed.findRomName(remembered);
     selectRow(row >= 0 ? row : 0);
+    updateEmptyListHint();
+}
+
+void GameListController::updateEmptyListHint()
+{
+    // Only an empty database needs the words: a filter or a search that finds nothing shows
+    // its own state in the menus and the search box.
+    QString text;
+    if (m_state.database().empty()) {
+        text = m_state.emulatorFile().isEmpty()
+            ? tr("No emulator was found in the front-end folder %1.\nPut the emulator there, or a link to it "
+                 "(ln -s /usr/games/mame mame), and start Kestrune again.")
+                  .arg(m_state.frontDir())
+            : tr("The game list is empty.\nSetup \u2192 Initialize Roms builds the game list.");
+    }
+    for (EmptyListHint *hint : m_emptyHints)
+        hint->setText(text);
 }
 
 void GameListController::normalRebuild()

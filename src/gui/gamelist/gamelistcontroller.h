@@ -32,6 +32,7 @@ class QTableView;
 namespace kestrune {
 
 class AppWindows;
+class EmptyListHint;
 class MainFrame;
 class RunState;
 class StartupSequence;
@@ -139,6 +140,8 @@ private:
     void buildMenus();
     void connectActions();
     void connectSearchBox();
+    // What the empty list says: how the list gets built, or that no emulator was found.
+    void updateEmptyListHint();
     void rebuildInto(const std::function<void()> &fill);
     void setFavouriteEntries(bool addEnabled);
     void tickListMode(ListMode mode);
@@ -165,6 +168,7 @@ private:
     QStackedWidget *m_stack = nullptr;
     QTableView *m_table = nullptr;
     QListView *m_list = nullptr;
+    std::vector<EmptyListHint *> m_emptyHints; // one per view
 
     QMenu *m_listModeMenu = nullptr;
     QAction *m_dropAll = nullptr;
