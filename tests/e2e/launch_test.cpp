@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <unistd.h>
+
 namespace kestrune {
 namespace {
 
@@ -105,6 +108,93 @@ TEST(GameLaunch, PlainRecordingAndPlaybackRunsOfTheRealEmulator)
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(st.database().front(), before);
     EXPECT_TRUE(h.messages.isEmpty()) << h.messages.join(QLatin1Char('|')).toStdString();
+}
+
+// Our standard error goes to a file while the object lives (the terminal a player started us
+// from, as "Show Commandline" sees it).
+class CapturedStderr
+{
+public:
+    explicit CapturedStderr(const std::filesystem::path &file)
+        : m_file(file)
+    {
+        std::fflush(stderr);
+        m_saved = ::dup(2);
+        m_out = std::fopen(file.c_str(), "w");
+        ::dup2(::fileno(m_out), 2);
+    }
+    ~CapturedStderr() { release(); }
+    std::string release()
+    {
+        if (m_out) {
+            std::fflush(stderr);
+            ::dup2(m_saved, 2);
+            ::close(m_saved);
+            std::fclose(m_out);
+            m_out = nullptr;
+        }
+        return test::readFile(m_file);
+    }
+
+private:
+    std::filesystem::path m_file;
+    std::FILE *m_out = nullptr;
+    int m_saved = -1;
+};
+
+// A game whose ROM files are missing: the emulator ends at once with its error. Neither the
+// play nor the time is counted, the line stays as it was, and the player reads why, in the
+// emulator's own words; with "Show Commandline" ticked they also reach our standard error.
+TEST(GameLaunch, AGameTheEmulatorCannotRunIsNotCountedAndSaysWhy)
+{
+    LaunchHarness h(true, {launchGameLine("galaga", "5", "01:00:00")});
+    std::filesystem::create_directories(h.dir / "roms");
+    h.start(true);
+    MainWindow &w = h.main();
+    RunState &st = h.state();
+    ASSERT_NE(st.selectedGame(), nullptr);
+    ASSERT_EQ(st.selectedGame()->romname, "galaga");
+    const std::string before = st.database().front();
+    QSignalSpy finished(h.launch(), &LaunchController::gameFinished);
+
+    for (const bool showCommand : {false, true}) {
+        h.messages.clear();
+        st.preferences().showCommand = showCommand;
+        CapturedStderr terminal(h.dir / "stderr.txt");
+        w.actPlayGame->trigger();
+        ASSERT_TRUE(h.launch()->running()) << h.messages.join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(finished.wait(60000));
+        const std::string echoed = terminal.release();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(st.database().front(), before) << showCommand;
+        EXPECT_EQ(st.selectedGame()->played, "5") << "the list shows the old count";
+        EXPECT_EQ(st.selectedGame()->playtime, "01:00:00");
+        ASSERT_EQ(h.messages.size(), 1) << h.messages.join(QLatin1Char('|')).toStdString();
+        const std::string message = h.messages.front().toStdString();
+        for (const char *part : {"galaga", "exit code", "Required files are missing, the machine cannot be run.",
+                                 "NOT FOUND", "not counted"})
+            EXPECT_NE(message.find(part), std::string::npos) << part << "\n" << message;
+        EXPECT_EQ(echoed.find("Required files are missing") != std::string::npos, showCommand) << echoed;
+    }
+}
+
+// A normal end with a stored play time that cannot be read: the play counts, the stored text
+// is kept, and the player is told which game's time could not be read.
+TEST(GameLaunch, AnUnreadablePlayTimeIsKeptAndTold)
+{
+    LaunchHarness h(true, {launchGameLine("pong", "3", "1:2")});
+    writeHeadlessGameIni(h);
+    h.start(true);
+    QSignalSpy finished(h.launch(), &LaunchController::gameFinished);
+    h.main().actPlayGame->trigger();
+    ASSERT_TRUE(h.launch()->running()) << h.messages.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(finished.wait(60000));
+    const Tgameinfo line = h.databaseRecord("pong");
+    EXPECT_EQ(line.played, "4");
+    EXPECT_EQ(line.playtime, "1:2");
+    ASSERT_EQ(h.messages.size(), 1);
+    EXPECT_TRUE(h.messages.front().contains(QStringLiteral("pong"))) << h.messages.front().toStdString();
+    EXPECT_TRUE(h.messages.front().contains(QStringLiteral("could not be read"))) << h.messages.front().toStdString();
 }
 
 } // namespace

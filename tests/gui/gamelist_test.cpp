@@ -720,10 +720,13 @@ TEST(GameListFilters, EntriesReselectTheGameExceptSegaXYBoards)
     QSignalSpy rebuilt(h.table()->model(), &QAbstractItemModel::modelReset);
     filters->actions().at(25)->trigger(); // already ticked: nothing happens
     EXPECT_EQ(rebuilt.count(), 0);
-    filters->actions().at(17)->trigger(); // Sega X/Y Boards keeps the row, not the game
+    // Sega X/Y Boards does not look for the game itself, but no rebuild keeps a row number:
+    // d is not listed, so the top row is selected, not c at d's old row.
+    filters->actions().at(17)->trigger();
     EXPECT_EQ(h.roms(), (Roms{"a", "c"}));
-    EXPECT_EQ(h.selectedRom(), "c");
+    EXPECT_EQ(h.selectedRom(), "a");
     EXPECT_EQ(h.list().filterEntryIndex(), 17);
+    h.select("c");
     filters->actions().at(0)->trigger();
     EXPECT_EQ(h.selectedRom(), "c");
 }
@@ -741,6 +744,58 @@ TEST(GameListSettings, StoredFilterEntryAppliesToTheFirstList)
         EXPECT_EQ(h.table()->model()->index(row, 12).data().toString(), QStringLiteral("namcos11.c"));
     EXPECT_EQ(h.list().selectedRow(), 3);
     EXPECT_TRUE(h.list().filterMenu()->actions().at(27)->isChecked());
+}
+
+// A one-character search goes back to the list of the mode the switches give: in the favourites
+// mode that is the favourites mode, ticked as such, so F7 still leads to all games, and the
+// state written at close is one the next start reads the same way.
+TEST(GameListModes, TheTickedModeAlwaysAgreesWithTheSwitches)
+{
+    GameListHarness h({lineOf({.rom = "pacman"}), lineOf({.rom = "galaga"}), lineOf({.rom = "gone", .status = "2"})},
+                      [](SettingsStore &s) {
+                          s.writeText("favorites", "count", "1");
+                          s.writeText("favorites", "galaga", "1");
+                      });
+    h.start();
+    MainWindow &w = h.main();
+    w.actShowFavorites->trigger();
+    ASSERT_EQ(h.roms(), (Roms{"galaga"}));
+    h.list().setQuickSearch(true);
+    w.searchtag->setFocus();
+    QTest::keyClick(w.searchtag, Qt::Key_G);
+    EXPECT_EQ(h.roms(), (Roms{"galaga"}));
+    EXPECT_TRUE(w.actShowFavorites->isChecked());
+    EXPECT_FALSE(w.actShowAllGames->isChecked());
+    EXPECT_FALSE(w.actAddToFavorites->isEnabled());
+    EXPECT_TRUE(w.actRemoveFromFavorites->isEnabled());
+    w.actShowAllGames->trigger(); // F7
+    EXPECT_EQ(h.roms(), (Roms{"pacman", "galaga", "gone"}));
+    EXPECT_TRUE(w.actShowAllGames->isChecked());
+    h.close();
+    SettingsStore written(h.dir() / "ini" / "kestrune.ini");
+    ASSERT_TRUE(written.load());
+    EXPECT_EQ(written.readText("kestruneui", "list"), "0");
+    EXPECT_EQ(written.readText("kestruneui", "showfav"), "0");
+}
+
+// A file whose ticked mode and switches disagree (all games ticked over the favourites switch)
+// starts with the tick of what is listed.
+TEST(GameListSettings, AStoredTickThatDisagreesWithTheSwitchesFollowsThem)
+{
+    GameListHarness h({lineOf({.rom = "pacman"}), lineOf({.rom = "galaga"})}, [](SettingsStore &s) {
+        s.writeText("favorites", "count", "1");
+        s.writeText("favorites", "galaga", "1");
+        s.writeText("kestruneui", "list", "0");
+        s.writeText("kestruneui", "showbadroms", "1");
+        s.writeText("kestruneui", "showfav", "1");
+    });
+    h.start();
+    MainWindow &w = h.main();
+    EXPECT_EQ(h.roms(), (Roms{"galaga"}));
+    EXPECT_TRUE(w.actShowFavorites->isChecked());
+    EXPECT_FALSE(w.actShowAllGames->isChecked());
+    w.actShowAllGames->trigger();
+    EXPECT_EQ(h.roms(), (Roms{"pacman", "galaga"}));
 }
 
 TEST(GameListSettings, SwitchKeysAtStartReadAsEachKeyIsTested)
@@ -779,7 +834,7 @@ TEST(GameListSettings, SwitchKeysAtStartReadAsEachKeyIsTested)
     }
 }
 
-TEST(GameListView, RebuildsKeepTheSelectedRow)
+TEST(GameListView, RebuildsKeepTheSelectedGame)
 {
     GameListHarness h({lineOf({.rom = "pacman", .description = "Pac-Man"}), lineOf({.rom = "mummy", .description = "The Mummy"}),
                        lineOf({.rom = "galaga", .description = "Galaga"}), lineOf({.rom = "gaplus", .description = "Gaplus"})},
@@ -796,11 +851,24 @@ TEST(GameListView, RebuildsKeepTheSelectedRow)
     EXPECT_EQ(h.selectedRom(), "mummy");
     EXPECT_EQ(h.table()->model()->index(1, 0).data().toString(), QStringLiteral("Mummy,The"));
 
-    // A search keeps the row, which now shows a found game: Play Game has something to start.
+    // A search that no longer lists the selected game selects the top row, never the game that
+    // happens to stand at the old row number (here gaplus): Play Game starts what is shown.
     h.list().setQuickSearch(false);
     QTest::keyClicks(w.searchtag, "ga");
     QTest::keyClick(w.searchtag, Qt::Key_Return);
     ASSERT_EQ(h.roms(), (Roms{"galaga", "gaplus"}));
+    EXPECT_EQ(h.selectedRom(), "galaga");
+    // A game still listed stays selected at its new row.
+    w.searchtag->clear();
+    QTest::keyClicks(w.searchtag, "p");
+    QTest::keyClick(w.searchtag, Qt::Key_Return); // one character: the whole list again
+    ASSERT_EQ(h.roms().size(), 4u);
+    h.select("gaplus");
+    ASSERT_EQ(h.list().selectedRow(), 3);
+    w.searchtag->clear();
+    QTest::keyClicks(w.searchtag, "gap");
+    QTest::keyClick(w.searchtag, Qt::Key_Return);
+    ASSERT_EQ(h.roms(), (Roms{"gaplus"}));
     EXPECT_EQ(h.selectedRom(), "gaplus");
 
     // Removing a favourite that is not the last leaves a row selected in the favourites list.

@@ -547,17 +547,24 @@ TEST(MainWindowMenus, ListPopupShortcutsRadioGroupsToolBarAndStatusBar)
     EXPECT_EQ(w.ToolBar1->height(), 30);
     EXPECT_EQ(play->size(), QSize(25, 25));
 
-    // Status bar: five panels.
+    // Status bar: five panels, each at least its designed width, the first four wide enough
+    // for their longest text in the bar's font.
     const int widths[] = {80, 110, 58, 58, 50};
     const QString texts[] = {QStringLiteral("Listed : "), QStringLiteral("Roms : "), QStringLiteral("INI : "),
                              QStringLiteral("INP : ")};
+    const QString longest[] = {QStringLiteral("Listed : 99999"), QStringLiteral("Roms : 99999/99999"),
+                               QStringLiteral("INI : N/A"), QStringLiteral("INP : N/A")};
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(w.statusPanel(i)->minimumWidth(), widths[i]) << i;
+        EXPECT_GE(w.statusPanel(i)->minimumWidth(), widths[i]) << i;
         if (i < 4) {
             EXPECT_EQ(w.statusPanel(i)->text(), texts[i]) << i;
+            EXPECT_GE(w.statusPanel(i)->minimumWidth(), w.statusPanel(i)->fontMetrics().horizontalAdvance(longest[i])) << i;
+            EXPECT_EQ(w.statusPanel(i)->minimumWidth(), w.statusPanel(i)->maximumWidth()) << i;
         }
     }
-    EXPECT_EQ(w.statusPanel(4)->text(), QStringLiteral(KESTRUNE_VERSION));
+    // Without a version text from the emulator the last panel is empty: the front-end's own
+    // version is not the emulator's.
+    EXPECT_EQ(w.statusPanel(4)->text(), QString());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Kestrune ") + QStringLiteral(KESTRUNE_VERSION));
 }
 

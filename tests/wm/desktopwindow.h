@@ -1,12 +1,14 @@
 #pragma once
 
-// What the window manager made of a window: its frame as the X server has it, and its title as
-// the window manager shows it.
+// What the window manager made of a window: its frame as the window manager announced it, and
+// its title as the window manager shows it.
 
+#include <QMargins>
 #include <QRect>
 #include <QString>
 #include <QWidget>
 
+#include <optional>
 #include <ostream>
 
 // Rectangles as x,y widthxheight in failure messages.
@@ -21,9 +23,18 @@ inline void PrintTo(const QSize &s, std::ostream *os)
 
 namespace kestrune::test {
 
-// Waits until the window is mapped, framed and its geometry has settled: two reads of the
-// frame in a row agree after the events in between were handled.
-bool waitUntilSettled(QWidget &window);
+// The frame the window manager put around the window (_NET_FRAME_EXTENTS); nullopt while it has
+// not said. Qt's own frame geometry lags behind the window manager and is sometimes a stray
+// 1x1 rectangle, so the tests ask the window manager.
+std::optional<QMargins> frameExtents(const QWidget &window);
+
+// The window with its frame, on the screen.
+QRect desktopFrame(const QWidget &window);
+
+// Waits until the window is mapped, the window manager has announced its frame (a non-empty
+// one when framed) and its geometry has settled: several reads in a row agree after the events
+// in between were handled.
+bool waitUntilSettled(QWidget &window, bool framed = false);
 
 // The window title the window manager shows (_NET_WM_NAME of the window).
 QString shownTitle(const QWidget &window);

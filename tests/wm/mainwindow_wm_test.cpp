@@ -65,6 +65,106 @@ void writeSettings(const TempDir &dir, const std::function<void(SettingsStore &)
     ASSERT_TRUE(store.flush());
 }
 
+std::string readSetting(const TempDir &dir, const char *key)
+{
+    SettingsStore store(dir / "ini" / "kestrune.ini");
+    store.load();
+    return store.readText("kestruneui", key);
+}
+
+// Under a window manager the frame sits around the window: a program that stores one corner and
+// restores the other moves the window by the frame's size at every start.
+TEST(DesktopGeometry, TheWindowReopensWhereItWasClosed)
+{
+    TempDir dir;
+    writeSettings(dir, [](SettingsStore &s) {
+        s.writeText("kestruneui", "winleft", "120");
+        s.writeText("kestruneui", "wintop", "90");
+        s.writeText("kestruneui", "winwidth", "760");
+        s.writeText("kestruneui", "winheight", "540");
+    });
+    QRect first;
+    for (int run = 0; run < 4; ++run) {
+        DesktopStart program(dir);
+        ASSERT_TRUE(program.start()) << run;
+        const QRect placed = program.main().geometry();
+        if (run == 0)
+            first = placed;
+        EXPECT_EQ(placed, first) << "start " << run;
+        program.main().close();
+        EXPECT_TRUE(program.messages.isEmpty()) << program.messages.join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_EQ(first.size(), QSize(760, 540));
+    // The stored corner is the one the next start gives back.
+    EXPECT_EQ(readSetting(dir, "winleft"), "120");
+    EXPECT_EQ(readSetting(dir, "wintop"), "90");
+}
+
+// Full screen is the whole screen without frame, menus, tool bar or status bar; leaving it
+// gives back the window as it was, however often it is done.
+TEST(DesktopGeometry, FullScreenRoundTripsFillTheScreenAndComeBackInPlace)
+{
+    TempDir dir;
+    writeSettings(dir, [](SettingsStore &s) {
+        s.writeText("kestruneui", "winleft", "150");
+        s.writeText("kestruneui", "wintop", "110");
+        s.writeText("kestruneui", "winwidth", "700");
+        s.writeText("kestruneui", "winheight", "500");
+    });
+    DesktopStart program(dir);
+    ASSERT_TRUE(program.start());
+    MainWindow &w = program.main();
+    const QRect normal = w.geometry();
+    const QRect screen = w.screen()->geometry();
+    for (int round = 0; round < 12; ++round) {
+        w.actFullScreen->trigger();
+        ASSERT_TRUE(test::waitUntilSettled(w)) << round;
+        EXPECT_TRUE(program.windows().state->fullScreen());
+        EXPECT_FALSE(w.menuBar()->isVisible()) << round;
+        EXPECT_EQ(test::desktopFrame(w), screen) << "full screen, round " << round;
+        EXPECT_EQ(w.geometry(), screen) << "no frame, round " << round;
+
+        w.actFullScreen->trigger();
+        ASSERT_TRUE(test::waitUntilSettled(w, true)) << "framed again, round " << round;
+        EXPECT_FALSE(program.windows().state->fullScreen());
+        EXPECT_TRUE(w.menuBar()->isVisible()) << round;
+        EXPECT_EQ(w.geometry(), normal) << "back, round " << round;
+        EXPECT_NE(test::desktopFrame(w), w.geometry()) << "framed again, round " << round;
+
+    }
+    w.close();
+}
+
+// Closed in full screen, the next start is full screen at once: the whole screen, no frame.
+TEST(DesktopGeometry, AFullScreenStartFillsTheScreen)
+{
+    TempDir dir;
+    writeSettings(dir, [](SettingsStore &s) {
+        s.writeText("kestruneui", "winmax", "1");
+        s.writeText("kestruneui", "winleftex", "40");
+        s.writeText("kestruneui", "wintopex", "60");
+        s.writeText("kestruneui", "winwidthex", "640");
+        s.writeText("kestruneui", "winheightex", "480");
+    });
+    for (int run = 0; run < 6; ++run) {
+        DesktopStart program(dir);
+        ASSERT_TRUE(program.start()) << run;
+        MainWindow &w = program.main();
+        const QRect screen = w.screen()->geometry();
+        EXPECT_TRUE(program.windows().state->fullScreen());
+        EXPECT_FALSE(w.menuBar()->isVisible()) << run;
+        EXPECT_EQ(test::desktopFrame(w), screen) << "start " << run;
+        EXPECT_EQ(w.geometry(), screen) << "start " << run;
+        // Leaving gives the size and place the window had before it went full screen.
+        w.actFullScreen->trigger();
+        ASSERT_TRUE(test::waitUntilSettled(w));
+        EXPECT_EQ(w.geometry(), QRect(40, 60, 640, 480)) << "start " << run;
+        w.actFullScreen->trigger(); // and back, so the next start is full screen again
+        ASSERT_TRUE(test::waitUntilSettled(w));
+        w.close();
+    }
+}
+
 // The captions are the program's own; the platform adds nothing to them.
 TEST(DesktopTitles, CaptionsAreShownExactlyAsGiven)
 {
@@ -100,9 +200,9 @@ TEST(DesktopPlacement, TheSetupWizardIsCentredOnTheScreen)
     ASSERT_TRUE(program.start());
     SetupWizard *wizard = program.windows().setupWizard;
     wizard->show();
-    ASSERT_TRUE(test::waitUntilSettled(*wizard));
+    ASSERT_TRUE(test::waitUntilSettled(*wizard, true));
     const QRect screen = wizard->screen()->availableGeometry();
-    const QRect frame = wizard->frameGeometry();
+    const QRect frame = test::desktopFrame(*wizard);
     const QRect area = wizard->geometry();
     ASSERT_NE(frame, area) << "the window manager framed the wizard";
     // Centred within what the frame adds on each side.

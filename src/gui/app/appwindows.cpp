@@ -119,8 +119,15 @@ void AppWindows::createAll()
     panes->showHistory = [this] { history->BuildInfoText(); };
     // A refresh ends with the status bar's file indicators; a move and a random start ask for one.
     QObject::connect(panes, &PaneAreaController::panesRefreshed, gameFiles, &GameFilesController::RefreshFileIndicators);
-    gameFiles->refreshPanes = [this] { panes->RefreshPanes(); };
-    navigation->refreshPanes = [this] { panes->RefreshPanes(); };
+    // After a move and a random start the panes show the game again, and so does the text below
+    // the screenshot when the tabs are combined.
+    const auto refreshShownGame = [this] {
+        panes->RefreshPanes();
+        if (paneTabs->combined())
+            history->BuildInfoTextBelowScreenshot();
+    };
+    gameFiles->refreshPanes = refreshShownGame;
+    navigation->refreshPanes = refreshShownGame;
 
     // The preferences after the dialog they drive.
     preferencesController = new PreferencesController(*state, *frame, *sequence, this);

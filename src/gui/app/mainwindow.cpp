@@ -1,5 +1,7 @@
 #include "gui/app/mainwindow.h"
 
+#include "gui/app/statuspanels.h"
+
 #include "gui/app/imageset.h"
 #include "gui/app/startupsequence.h"
 
@@ -403,17 +405,18 @@ void MainWindow::buildStatusBar()
     Statusbalk = new QStatusBar(this);
     Statusbalk->setObjectName(QStringLiteral("Statusbalk"));
     Statusbalk->setSizeGripEnabled(true);
-    const std::array<QString, 5> texts = {
-        tr("Listed : "), tr("Roms : "), tr("INI : "), tr("INP : "), QStringLiteral(KESTRUNE_VERSION),
-    };
+    // The last panel holds the emulator's version text once the settings give one.
+    const std::array<QString, 5> texts = {tr("Listed : "), tr("Roms : "), tr("INI : "), tr("INP : "), QString()};
     for (std::size_t i = 0; i < m_panels.size(); ++i) {
         m_panels[i] = new QLabel(texts[i], Statusbalk);
         m_panels[i]->setObjectName(QString::fromLatin1("panel%1").arg(i));
         m_panels[i]->setMinimumWidth(kPanelWidths[i]);
-        if (i + 1 < m_panels.size())
-            m_panels[i]->setFixedWidth(kPanelWidths[i]);
         Statusbalk->addWidget(m_panels[i], i + 1 < m_panels.size() ? 0 : 1);
     }
+    FitStatusPanels({m_panels[0], m_panels[1], m_panels[2], m_panels[3]},
+                    {tr("Listed : ") + QStringLiteral("99999"), tr("Roms : ") + QStringLiteral("99999/99999"),
+                     tr("INI : ") + QStringLiteral("N/A"), tr("INP : ") + QStringLiteral("N/A")},
+                    {kPanelWidths[0], kPanelWidths[1], kPanelWidths[2], kPanelWidths[3]});
     setStatusBar(Statusbalk);
 }
 

@@ -267,8 +267,8 @@ void PreferencesController::applySmoothScrolling(bool on)
 void PreferencesController::connectLiveControls()
 {
     PreferencesDialog *d = dialog();
-    Preferences &p = m_state.preferences();
-    auto live = [this, d](QCheckBox *box, bool Preferences::*member, std::function<void(bool)> also = {}) {
+    // A live box changes the run's preferences at once; also() is what the change does besides.
+    auto live = [this](QCheckBox *box, bool Preferences::*member, std::function<void(bool)> also = {}) {
         connect(box, &QCheckBox::toggled, this, [this, member, also](bool on) {
             m_state.preferences().*member = on;
             if (also && !m_filling)
@@ -276,7 +276,6 @@ void PreferencesController::connectLiveControls()
             if (!m_filling)
                 m_state.notifyPreferencesChanged();
         });
-        Q_UNUSED(d);
     };
     live(d->showcommand, &Preferences::showCommand);
     live(d->reinitialise, &Preferences::autoIni);
@@ -328,7 +327,6 @@ void PreferencesController::connectLiveControls()
         applyAreaFont(font);
         writeNow({"areafont", "areafontsize"});
     });
-    Q_UNUSED(p);
 }
 
 void PreferencesController::listColourChanged(const QColor &colour)

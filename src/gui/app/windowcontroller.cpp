@@ -66,8 +66,10 @@ WindowController::WindowController(RunState &state, MainFrame &frame, StartupSeq
     setObjectName(QStringLiteral("windowController"));
     using S = StartupSequence;
     sequence.add(S::Creation::BorderlessWindow, [this] {
+        // The window is not shown yet: the window manager takes it full screen, without a
+        // frame, as it maps it.
         if (m_state.settingsFileExisted() && parseDecimal(ui(m_state.settings(), "winmax")) == 1)
-            m_frame.mainWindow->setWindowFlag(Qt::FramelessWindowHint, true);
+            m_frame.mainWindow->setWindowState(Qt::WindowFullScreen);
     });
     sequence.add(S::Creation::MovieTab, [this] {
         if (m_state.movieLibraryPresent())
@@ -128,9 +130,12 @@ void WindowController::applySettings()
 
     // 1. The language is the shell's: it ticks the entry of the language it could switch to.
 
-    // 2. Window geometry.
-    w->resize(ReadIntSetting(s, kUiSection, "winwidth"), ReadIntSetting(s, kUiSection, "winheight"));
-    w->move(ReadIntSetting(s, kUiSection, "winleft"), ReadIntSetting(s, kUiSection, "wintop"));
+    // 2. Window geometry: the window's own area, the frame being the window manager's. The
+    // corner stored at close is the same corner, so the window reopens where it was.
+    const bool fullScreenStart = ReadIntSetting(s, kUiSection, "winmax") != 0;
+    if (!fullScreenStart)
+        w->setGeometry(ReadIntSetting(s, kUiSection, "winleft"), ReadIntSetting(s, kUiSection, "wintop"),
+                       ReadIntSetting(s, kUiSection, "winwidth"), ReadIntSetting(s, kUiSection, "winheight"));
 
     // 5. Tool-bar image size.
     m_frame.setBigToolbar(p.bigToolbar);
@@ -172,12 +177,12 @@ void WindowController::applySettings()
     // 18. ROM count and the emulator's version text.
     m_frame.statusPanel(1)->setText(tr("Roms : ") + decodeText(ui(s, "roms")));
     const QString version = decodeText(ui(s, "mameversion"));
-    m_frame.statusPanel(4)->setText(version.isEmpty() ? QStringLiteral(KESTRUNE_VERSION) : version);
+    m_frame.statusPanel(4)->setText(version);
 
     // 25. Full-screen start. Only the layout: the column layout is not applied yet, and the
     // geometry keys of the last switch hold the normal size that leaving full screen restores,
     // so neither is saved here. The status bar keeps its own setting.
-    if (ReadIntSetting(s, kUiSection, "winmax") != 0)
+    if (fullScreenStart)
         applyFullScreenLayout();
 
     // 26. Picture area.
@@ -224,8 +229,8 @@ void WindowController::writeWindowPlace()
     if (m_state.fullScreen()) {
         s.writeText(kUiSection, "winmax", "1");
     } else {
-        s.writeText(kUiSection, "winleft", std::to_string(m_frame.mainWindow->x()));
-        s.writeText(kUiSection, "wintop", std::to_string(m_frame.mainWindow->y()));
+        s.writeText(kUiSection, "winleft", std::to_string(m_frame.mainWindow->geometry().x()));
+        s.writeText(kUiSection, "wintop", std::to_string(m_frame.mainWindow->geometry().y()));
         s.writeText(kUiSection, "winmax", "0");
     }
 }
@@ -268,8 +273,8 @@ void WindowController::enterFullScreenLayout()
     saveColumnLayout();
     s.writeText(kUiSection, "winwidthex", std::to_string(w->width()));
     s.writeText(kUiSection, "winheightex", std::to_string(w->height()));
-    s.writeText(kUiSection, "wintopex", std::to_string(w->y()));
-    s.writeText(kUiSection, "winleftex", std::to_string(w->x()));
+    s.writeText(kUiSection, "wintopex", std::to_string(w->geometry().y()));
+    s.writeText(kUiSection, "winleftex", std::to_string(w->geometry().x()));
     s.writeText(kUiSection, "splitterex", std::to_string(m_frame.splitter()->sizes().value(0)));
     m_frame.setStatusBarShown(false);
     m_frame.actStatusBar->setChecked(false);
@@ -287,8 +292,11 @@ void WindowController::applyFullScreenLayout()
     for (QAction *a : m_frame.popupFullScreenTail)
         a->setVisible(true);
     m_frame.actFullScreen->setChecked(true);
-    m_frame.mainWindow->setWindowFlag(Qt::FramelessWindowHint, true);
-    m_frame.mainWindow->showMaximized();
+    // The window manager's full-screen state: the whole screen, no frame. Taking the frame
+    // away by a window flag instead makes the toolkit unmap and map the window again, and a
+    // window manager still busy with the unmap then loses the maximised state or the frame.
+    m_frame.mainWindow->setWindowState(Qt::WindowFullScreen);
+    m_frame.mainWindow->show();
 }
 
 void WindowController::leaveFullScreenLayout()
@@ -309,10 +317,10 @@ void WindowController::leaveFullScreenLayout()
     m_frame.actStatusBar->setChecked(statusbar);
     for (QAction *a : m_frame.popupFullScreenTail)
         a->setVisible(false);
-    w->setWindowFlag(Qt::FramelessWindowHint, false);
-    w->showNormal();
-    w->resize(ReadIntSetting(s, kUiSection, "winwidthex"), ReadIntSetting(s, kUiSection, "winheightex"));
-    w->move(ReadIntSetting(s, kUiSection, "winleftex"), ReadIntSetting(s, kUiSection, "wintopex"));
+    w->setWindowState(Qt::WindowNoState);
+    w->setGeometry(ReadIntSetting(s, kUiSection, "winleftex"), ReadIntSetting(s, kUiSection, "wintopex"),
+                   ReadIntSetting(s, kUiSection, "winwidthex"), ReadIntSetting(s, kUiSection, "winheightex"));
+    w->show();
     // The splitter must have its new width before the list width is set, or its later resize
     // shares the change out over both sides.
     w->layout()->activate();

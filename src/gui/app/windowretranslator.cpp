@@ -175,8 +175,7 @@ void WindowRetranslator::note(QObject *object, const ReverseLookup &previous)
             kinds.push_back({Kind::Title, 0});
         } else if (qobject_cast<QMenu *>(widget)) {
             kinds.push_back({Kind::MenuTitle, 0});
-        } else if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
-            Q_UNUSED(edit);
+        } else if (qobject_cast<QLineEdit *>(widget)) {
             kinds.push_back({Kind::Placeholder, 0});
         } else if (auto *tabs = qobject_cast<QTabWidget *>(widget)) {
             for (int i = 0; i < tabs->count(); ++i) {

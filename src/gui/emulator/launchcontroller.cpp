@@ -12,6 +12,7 @@
 #include "gui/app/startupsequence.h"
 #include "gui/app/textcodec.h"
 #include "gui/emulator/processrunner.h"
+#include "gui/emulator/runfailure.h"
 #include "gui/options/emulatorinicontroller.h"
 
 #include <QAction>
@@ -282,6 +283,9 @@ void LaunchController::startEmulator(const std::string &commandLine)
     if (m_state.playbackRunning)
         extra.prepend(decodeText(m_runningGame.romname));
     m_mame->setExtraArguments(extra);
+    // There is no console window here: with "Show Commandline" the emulator's messages go to
+    // our own standard output and error, the terminal the player started us from.
+    m_mame->setEchoOutput(m_run.preferences().showCommand);
     m_startFailure.clear();
     m_running = true;
     if (m_mame->start())
@@ -301,7 +305,6 @@ void LaunchController::startEmulator(const std::string &commandLine)
 
 void LaunchController::mameTerminate(int exitCode)
 {
-    Q_UNUSED(exitCode);
     if (!m_running)
         return;
     m_running = false;
@@ -311,17 +314,35 @@ void LaunchController::mameTerminate(int exitCode)
     // start stands in should the list have changed all the same.
     Tgameinfo *selected = m_run.selectedGame();
     Tgameinfo &record = selected && selected->romname == m_runningGame.romname ? *selected : m_runningGame;
-    if (!m_state.playbackRunning) {
-        const std::uint32_t elapsed = TicksBetween(m_state.launchStartTick, TickCount());
-        record.playtime = AddPlayTime(record.playtime, elapsed);
+    const bool playback = m_state.playbackRunning;
+    const QString game = decodeText(record.description) + QStringLiteral(" (") + decodeText(record.romname) + QLatin1Char(')');
+    QString message;
+    if (exitCode != 0 || m_mame->crashed()) {
+        // The emulator did not run the game (missing files, a bad option) or crashed: no play
+        // and no time are counted, and the game's line stays as it was before the start.
+        if (!playback)
+            record.played = m_previousPlayed;
+        message = FailedRunText(game, exitCode, m_mame->crashed(), m_mame->output(), !playback);
+    } else {
+        if (!playback) {
+            const std::uint32_t elapsed = TicksBetween(m_state.launchStartTick, TickCount());
+            const PlayTimeSum sum = SumPlayTime(record.playtime, elapsed);
+            record.playtime = sum.playtime;
+            if (!sum.readable)
+                message = tr("The play time of %1 could not be read: \"%2\".\nIt was kept as it is, and this run "
+                             "was not added to it.")
+                              .arg(game, decodeText(record.playtime));
+        }
+        UpdateGameLine(m_run.database(), record);
     }
-    UpdateGameLine(m_run.database(), record);
     if (m_run.preferences().cycle)
         m_run.cycleTimer()->start();
     m_frame.mainWindow->show();
     showAgain.release();
     refreshPlaybackEntries();
     emit gameFinished();
+    if (!message.isEmpty())
+        showError(message);
 }
 
 } // namespace kestrune

@@ -163,9 +163,7 @@ QAbstractItemView *GameListController::currentView() const
 
 ListMode GameListController::listMode() const
 {
-    if (m_filter.favouritesOnly)
-        return ListMode::Favourites;
-    return m_filter.includeUnavailable ? ListMode::All : ListMode::Available;
+    return ListModeOfSwitches(m_filter.includeUnavailable, m_filter.favouritesOnly);
 }
 
 int GameListController::selectedRow() const
@@ -319,15 +317,16 @@ bool GameListController::eventFilter(QObject *watched, QEvent *event)
 void GameListController::rebuildInto(const std::function<void()> &fill)
 {
     m_filter.playableOnly = m_state.preferences().showPlayable;
-    // The list keeps its selected row across a rebuild while the new list is long enough, as a
-    // virtual list does: a reset model would otherwise leave nothing selected after every
-    // keystroke in the search box or a "No 'The' Prefix" switch, and Play Game would do nothing.
-    // Callers that want the same game again look for it afterwards.
-    const int row = selectedRow();
+    // The selected game stays selected across a rebuild when it is still listed, found by its
+    // name; otherwise the top row is. Keeping the row number instead would put the highlight on
+    // an unrelated game after a search, and Play Game would start that one. A reset model
+    // would leave nothing selected at all.
+    const std::string remembered = rememberSelectedGame();
     m_model->beginRebuild();
     fill();
     m_model->endRebuild();
-    selectRow(row);
+    const int row = remembered.empty() ? -1 : m_listed.findRomName(remembered);
+    selectRow(row >= 0 ? row : 0);
 }
 
 void GameListController::normalRebuild()

@@ -56,11 +56,13 @@ void GameListController::search()
         return;
     resetIcons();
     if (text.size() == 1) {
-        // One character: back to the normal list of the current mode.
-        const ListMode mode = m_filter.includeUnavailable ? ListMode::All : ListMode::Available;
+        // One character: back to the normal list of the current mode. The ticked entry is the
+        // mode the switches give, the favourites mode included, so that it always says what the
+        // list shows and the other modes can be chosen from it.
+        const ListMode mode = listMode();
         tickListMode(mode);
         m_frame.setToolbarImage(kListModeButton, ListModeInfoFor(mode).image);
-        setFavouriteEntries(true);
+        setFavouriteEntries(ListModeInfoFor(mode).addToFavourites);
         m_dropFiltered->setEnabled(false);
         normalRebuild();
         return;

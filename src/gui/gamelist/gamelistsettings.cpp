@@ -99,8 +99,12 @@ void GameListController::applySettings()
     m_favourites.setCount(static_cast<std::uint8_t>(m_state.favoritesCount()));
 
     // The ticked list mode; the filtering itself came from the switches above.
+    // A file saved with a tick that does not match the switches (an older run could leave "all
+    // games" ticked over the favourites) gets the tick of what the switches list.
     const int list = toIntOr(ui(s, "list"), 1);
-    const ListMode mode = list == 0 ? ListMode::All : list == 2 ? ListMode::Favourites : ListMode::Available;
+    ListMode mode = list == 0 ? ListMode::All : list == 2 ? ListMode::Favourites : ListMode::Available;
+    if (mode != listMode())
+        mode = listMode();
     tickListMode(mode);
     setFavouriteEntries(ListModeInfoFor(mode).addToFavourites);
     m_frame.setToolbarImage(kListModeButton, ListModeInfoFor(mode).image);
