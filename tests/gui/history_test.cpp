@@ -8,6 +8,7 @@
 #include "gui/app/runstate.h"
 #include "gui/gamelist/gamelistcontroller.h"
 #include "gui/gamelist/gamelistmodel.h"
+#include "gui/app/preferencescontroller.h"
 #include "gui/media/driverinfodialog.h"
 #include "gui/media/gamedetailsdialog.h"
 #include "gui/media/historycontroller.h"
@@ -184,9 +185,7 @@ TEST(HistoryPanes, TheHistoryTabFollowsTheSelectionAndOnlyTheEntrysWebLinkOpens)
                                                 "Pac-Man, see www.example.com and http://other.example/page.\n\n\nPac-Man notes."));
     EXPECT_EQ(pane->palette().color(QPalette::Text), QColor(255, 0, 0)) << "the list's master colour";
     // A colour confirmed in the preferences reaches both panes without a new text.
-    h.list().model()->setMasterColour(QColor(0, 128, 0));
-    h.windows->state->notifyPreferencesChanged();
-    QApplication::processEvents();
+    h.windows->preferencesController->setHistoryColour(QColor(0, 128, 0));
     EXPECT_EQ(pane->palette().color(QPalette::Text), QColor(0, 128, 0));
     EXPECT_EQ(below->palette().color(QPalette::Text), QColor(0, 128, 0));
     // The addresses in the text are links.

@@ -23,6 +23,7 @@ namespace kestrune {
 namespace {
 
 constexpr int kHistoryTab = 1;
+constexpr int kScreenshotTab = 0;
 
 QVBoxLayout *pageLayout(QWidget *page)
 {
@@ -54,7 +55,7 @@ HistoryController::HistoryController(RunState &state, MainFrame &frame, StartupS
     if (QVBoxLayout *layout = pageLayout(historyPage))
         layout->addWidget(m_pane);
 
-    QWidget *screenshotPage = frame.PageControl1->widget(0);
+    QWidget *screenshotPage = frame.PageControl1->widget(kScreenshotTab);
     m_paneBelow = new InfoTextPane(screenshotPage);
     m_paneBelow->setObjectName(QStringLiteral("historyscherm2"));
     m_paneBelow->hide();
@@ -73,34 +74,9 @@ HistoryController::HistoryController(RunState &state, MainFrame &frame, StartupS
         connect(m_gameDetails, &GameDetailsDialog::playClicked, this, [this] { m_frame.actPlayGame->trigger(); });
     }
 
-    if (m_gameList) {
-        // The list asks for a refresh on key release and click (and when the History tab waits
-        // for neither, never while keys scroll); choosing the tab refreshes it as well.
-        connect(m_gameList, &GameListController::refreshPanesRequested, this, [this] {
-            if (!refreshPanes)
-                refreshHistoryTab();
-        });
+    // A change of list mode empties the History tab's text.
+    if (m_gameList)
         connect(m_gameList, &GameListController::clearPanesRequested, m_pane, &InfoTextPane::clear);
-    }
-    // A master colour confirmed in the preferences reaches both panes at once, not only with
-    // the next text (queued: the list takes the colour up on the same signal).
-    connect(&m_state, &RunState::preferencesChanged, this, [this] {
-        if (!m_gameList)
-            return;
-        const QColor colour = m_gameList->model()->masterColour();
-        m_pane->setTextColour(colour);
-        m_paneBelow->setTextColour(colour);
-    }, Qt::QueuedConnection);
-    connect(frame.PageControl1, &QTabWidget::currentChanged, this, [this] {
-        if (!refreshPanes)
-            refreshHistoryTab();
-    });
-}
-
-void HistoryController::refreshHistoryTab()
-{
-    if (m_frame.PageControl1->currentIndex() == kHistoryTab)
-        BuildInfoText();
 }
 
 void HistoryController::BuildInfoText()
@@ -176,8 +152,6 @@ void HistoryController::moveDetails(int step)
     FillGameDetails();
     if (refreshPanes)
         refreshPanes();
-    else
-        refreshHistoryTab();
     if (combinedPanes && combinedPanes())
         BuildInfoTextBelowScreenshot();
 }

@@ -45,8 +45,8 @@ public:
     void moveDetails(int step);
 
     // --- hooks the other features fill -------------------------------------------------------
-    // Brings the active pane up to date (the pane area's RefreshPanes). Until the pane area
-    // provides it, the History tab is refreshed here.
+    // Brings the active pane up to date (the pane area's RefreshPanes, which calls
+    // BuildInfoText for the History tab on the list's key release and click).
     std::function<void()> refreshPanes;
     // Whether the combined pane is shown: Next and Previous then also fill the text below the
     // screenshot.
@@ -55,8 +55,6 @@ public:
 private:
     void buildInto(InfoTextPane *pane);
     void openHistoryLink();
-    // The History tab's own refresh, for as long as no pane area does it.
-    void refreshHistoryTab();
 
     RunState &m_state;
     MainFrame &m_frame;
