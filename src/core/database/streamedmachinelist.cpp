@@ -56,16 +56,16 @@ void StreamedMachineList::takeLine(std::string_view raw)
     while (end > begin && isEdge(raw[end - 1]))
         --end;
     std::string_view line = raw.substr(begin, end - begin);
-    // Judged on the line without blanks and control characters at its ends, as the whole-list
-    // reader judges it.
-    if (const std::string_view bare = trimBlanks(line); !bare.empty()) {
-        m_endsWithRootClose = bare.starts_with("</mame") || bare.starts_with("</mess");
-        m_sawLine = true;
-    }
     if (line.find('&') != std::string_view::npos) {
         m_cleaned.resize(line.size());
         m_cleaned.resize(CleanListLineInto(line, m_cleaned.data()));
         line = m_cleaned;
+    }
+    // Judged on the cleaned line without blanks and control characters at its ends, as the
+    // whole-list reader judges it.
+    if (const std::string_view bare = trimBlanks(line); !bare.empty()) {
+        m_endsWithRootClose = bare.starts_with("</mame") || bare.starts_with("</mess");
+        m_sawLine = true;
     }
     // The first line stays whatever it holds: the audit starts reading after it.
     const ImportLineUse use = index == 0 ? ImportLineUse::Keep : LineUseForImport(line);
