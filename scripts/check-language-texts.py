@@ -18,6 +18,7 @@ for name in glob.glob(str(root / "src" / "gui" / "**" / "*.[ch]*"), recursive=Tr
     for match in call.finditer(pathlib.Path(name).read_text(encoding="utf-8")):
         text = "".join(re.findall(r'"((?:[^"\\]|\\.)*)"', match.group(1)))
         text = text.replace("\\n", "\n").replace('\\"', '"').replace("\\\\", "\\")
+        text = re.sub(r"\\u([0-9a-fA-F]{4})", lambda m: chr(int(m.group(1), 16)), text)
         if re.search(r"[A-Za-z]{2}", text) and text not in known:
             missing.add(text)
 for text in sorted(missing):
