@@ -3,6 +3,7 @@
 #include "core/settings/settingsdefaults.h"
 #include "gui/app/application.h"
 #include "gui/app/appwindows.h"
+#include "gui/options/optionsdialog.h"
 #include "gui/app/mainwindow.h"
 #include "gui/options/emulatorinicontroller.h"
 #include "gui/emulator/launchcontroller.h"
@@ -578,7 +579,7 @@ bool showsToolTip(QWidget *widget)
     return QToolTip::isVisible();
 }
 
-TEST(MainWindowStartup, ShowHintsZeroSilencesEveryToolBarTip)
+TEST(MainWindowStartup, ShowHintsZeroSilencesEveryToolBarAndOptionPageTip)
 {
     for (const char *showhints : {"1", "0"}) {
         TempDir dir;
@@ -597,6 +598,13 @@ TEST(MainWindowStartup, ShowHintsZeroSilencesEveryToolBarTip)
             EXPECT_EQ(showsToolTip(button), std::string(showhints) == "1")
                 << showhints << " " << button->toolTip().toStdString();
         }
+        // The option pages' tips follow the same switch.
+        harness.windows.options->show();
+        auto *sound = harness.windows.options->findChild<QWidget *>(QStringLiteral("sound"));
+        ASSERT_NE(sound, nullptr);
+        EXPECT_FALSE(sound->toolTip().isEmpty());
+        EXPECT_EQ(showsToolTip(sound), std::string(showhints) == "1") << showhints;
+        harness.windows.options->hide();
         QToolTip::hideText();
     }
 }

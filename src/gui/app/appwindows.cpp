@@ -1,6 +1,7 @@
 #include "gui/app/appwindows.h"
 
 #include "gui/app/aboutdialog.h"
+#include "gui/app/hintblocker.h"
 #include "gui/app/loadingwindow.h"
 #include "gui/app/mainwindow.h"
 #include "gui/app/runstate.h"
@@ -143,6 +144,11 @@ void AppWindows::createAll()
     paneTabs->refreshText = [this] { history->BuildInfoTextBelowScreenshot(); };
     history->combinedPanes = [this] { return paneTabs->combined(); };
     preferencesController->setToolBarHints = [this](bool shown) { window->setToolBarHints(shown); };
+    // "Show Hints" covers the option pages' tips as well, at start and at "OK".
+    auto *optionHints = new HintBlocker(options);
+    preferencesController->setOptionsHints = [this, optionHints](bool shown) { optionHints->setHintsShown(options, shown); };
+    sequence->add(StartupSequence::Show::WindowSettings,
+                  [this, optionHints] { optionHints->setHintsShown(options, state->preferences().showHints); });
     preferencesController->combinedPanes = [this] { return paneTabs->combined(); };
     preferencesController->setHistoryColour = [this](const QColor &colour) {
         history->historyscherm()->setTextColour(colour);

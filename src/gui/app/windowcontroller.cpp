@@ -3,6 +3,7 @@
 #include "core/settings/columnorder.h"
 #include "core/settings/settingsdefaults.h"
 #include "core/text/strictconversion.h"
+#include "gui/app/hintblocker.h"
 #include "gui/app/mainframe.h"
 #include "gui/app/runstate.h"
 #include "gui/app/startupsequence.h"
@@ -37,22 +38,6 @@ std::string ui(const SettingsStore &store, const char *key)
 {
     return store.readText(kUiSection, key);
 }
-
-// Eats the tool-tip requests of the widgets it watches. Emptying a tip is not enough: a tool
-// button whose action has no tip shows the action's text instead.
-class HintBlocker : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::ToolTip)
-            return true;
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 } // namespace
 
@@ -205,14 +190,7 @@ void WindowController::setToolBarHints(bool shown)
 {
     if (!m_hintBlocker)
         m_hintBlocker = new HintBlocker(this);
-    QList<QWidget *> widgets{m_frame.ToolBar1};
-    widgets += m_frame.ToolBar1->findChildren<QWidget *>();
-    for (QWidget *w : widgets) {
-        // Installing twice would put the filter in front once more; removing first keeps one.
-        w->removeEventFilter(m_hintBlocker);
-        if (!shown)
-            w->installEventFilter(m_hintBlocker);
-    }
+    m_hintBlocker->setHintsShown(m_frame.ToolBar1, shown);
 }
 
 void WindowController::writeWindowSize()

@@ -4,6 +4,8 @@
 
 namespace kestrune {
 
+class HintBlocker;
+
 class GameListController;
 class MainFrame;
 class RunState;
@@ -42,7 +44,7 @@ private:
     MainFrame &m_frame;
     GameListController *m_gameList;
     bool m_cursorHidden = false;
-    QObject *m_hintBlocker = nullptr;
+    HintBlocker *m_hintBlocker = nullptr;
 };
 
 } // namespace kestrune
