@@ -50,60 +50,6 @@ void AuditResult::setStatus(std::string_view set, int code)
 
 namespace {
 
-constexpr char Separator = std::filesystem::path::preferred_separator;
-
-std::string withSeparator(std::string folder)
-{
-    folder += Separator;
-    return folder;
-}
-
-// A folder of the emulator's search path as the emulator itself would see it: relative folders
-// are relative to the front-end folder, where every emulator run starts.
-std::string folderFromPiece(std::string_view piece, const std::filesystem::path &frontDir)
-{
-    const std::filesystem::path path{std::string(piece)};
-    if (path.is_relative())
-        return withSeparator((frontDir / path).string());
-    return withSeparator(std::string(piece));
-}
-
-} // namespace
-
-std::vector<std::string> ReadRomFolders(InitFlow flow, const std::filesystem::path &frontDir, std::string_view rompathValue)
-{
-    const std::string defaultFolder = withSeparator((frontDir / "roms").string());
-    if (flow == InitFlow::Wizard)
-        return {defaultFolder};
-
-    std::vector<std::string> lines;
-    if (!readTextLines(frontDir / "mame.ini", lines))
-        return {};
-    std::string value(rompathValue);
-    for (const std::string &line : lines) {
-        if (line.compare(0, 3, "rom") == 0) {
-            value = IniLineValue(line);
-            break;
-        }
-    }
-    // The value is quoted or not; either way the pieces between the quotes and the ";" are the
-    // folders.
-    const std::string_view body = unquoted(value);
-
-    std::vector<std::string> folders;
-    for (std::string_view piece : splitView(body, ';')) {
-        // An empty piece would name the file system's root; the emulator skips it as well.
-        if (piece.empty())
-            continue;
-        folders.push_back(folderFromPiece(piece, frontDir));
-    }
-    if (folders.empty())
-        folders.push_back(defaultFolder);
-    return folders;
-}
-
-namespace {
-
 // What the audit needs to know of a list line. Every test is "the line contains this text";
 // all the texts start with '<', so one pass over a line's '<' characters answers them all.
 enum LineKind : std::uint8_t {
@@ -664,7 +610,7 @@ private:
                     if (!m_folders.holdsFolder(f, directory))
                         continue;
                     std::string image = m_folders.folder(f);
-                    image.append(directory).append(1, Separator).append(disk).append(".chd");
+                    image.append(directory).append(1, std::filesystem::path::preferred_separator).append(disk).append(".chd");
                     std::error_code ec;
                     if (!std::filesystem::is_regular_file(image, ec))
                         continue;
@@ -873,30 +819,6 @@ private:
     AuditResult m_result;
 };
 
-std::uint32_t bigEndian32(const unsigned char *bytes)
-{
-    return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8) | bytes[3];
-}
-
-std::string hexLower(const unsigned char *bytes, std::size_t count)
-{
-    static constexpr char Digits[] = "0123456789abcdef";
-    std::string text;
-    text.reserve(count * 2);
-    for (std::size_t i = 0; i < count; ++i) {
-        text += Digits[bytes[i] >> 4];
-        text += Digits[bytes[i] & 0xF];
-    }
-    return text;
-}
-
-bool readAt(std::ifstream &in, std::streamoff offset, unsigned char *buffer, std::size_t count)
-{
-    in.seekg(offset);
-    in.read(reinterpret_cast<char *>(buffer), static_cast<std::streamsize>(count));
-    return static_cast<std::size_t>(in.gcount()) == count;
-}
-
 } // namespace
 
 AuditResult RunRomAudit(const std::vector<std::string_view> &cleanedLines, const std::vector<std::string> &romFolders,
@@ -904,31 +826,6 @@ AuditResult RunRomAudit(const std::vector<std::string_view> &cleanedLines, const
                         const std::function<void(const ArchiveScanStep &)> &scanStep, ArchivePrefetch *prefetch)
 {
     return RomAudit(cleanedLines, romFolders, prefetch).run(progress, scanStep);
-}
-
-bool ChdMatches(const std::filesystem::path &chd, std::string_view md5, std::string_view sha1)
-{
-    std::ifstream in(chd, std::ios::binary);
-    if (!in)
-        return false;
-    if (!sha1.empty()) {
-        std::array<unsigned char, 16> start{};
-        if (!readAt(in, 0, start.data(), start.size()))
-            return false;
-        if (std::string_view(reinterpret_cast<const char *>(start.data()), 8) != "MComprHD")
-            return false;
-        std::streamoff offset = 0;
-        switch (bigEndian32(start.data() + 12)) {
-        case 3: offset = 80; break;
-        case 4: offset = 48; break;
-        case 5: offset = 84; break;
-        default: return false;
-        }
-        std::array<unsigned char, 20> hash{};
-        return readAt(in, offset, hash.data(), hash.size()) && hexLower(hash.data(), hash.size()) == sha1;
-    }
-    std::array<unsigned char, 16> hash{};
-    return readAt(in, 44, hash.data(), hash.size()) && hexLower(hash.data(), hash.size()) == md5;
 }
 
 } // namespace kestrune

@@ -17,7 +17,7 @@ namespace kestrune {
 
 namespace {
 
-struct RowSpec
+struct RowDef
 {
     int group;
     const char *caption;
@@ -26,29 +26,29 @@ struct RowSpec
 
 // The labels in the order of the window; each group's rows follow one another.
 constexpr std::array kRows = {
-    RowSpec{0, QT_TRANSLATE_NOOP("kestrune::GameDetailsDialog", "Game description :"), "game_description"},
-    RowSpec{0, QT_TRANSLATE_NOOP("kestrune::GameDetailsDialog", "Company :"), "company"},
-    RowSpec{0, QT_TRANSLATE_NOOP("kestrune::GameDetailsDialog", "Year :"), "game_year"},
-    RowSpec{0, QT_TRANSLATE_NOOP("kestrune::GameDetailsDialog", "Times Played :"), "times_played"},
-    RowSpec{0, QT_TRANSLATE_NOOP("kestrune::GameDetailsDialog", "Playing Time : "), "time_played"},
-    RowSpec{0, QT_TRANSLATE_NOOP("kestrune::GameDetailsDialog", "Sound :"), "sound"},
-    RowSpec{0, QT_TRANSLATE_NOOP("kestrune::GameDetailsDialog", "Controls :"), "controls"},
-    RowSpec{0, QT_TRANSLATE_NOOP("kestrune::GameDetailsDialog", "Frequency :"), "frequency"},
-    RowSpec{0, QT_TRANSLATE_NOOP("kestrune::GameDetailsDialog", "Video :"), "video"},
-    RowSpec{0, QT_TRANSLATE_NOOP("kestrune::GameDetailsDialog", "Resolution :"), "resolution"},
-    RowSpec{0, QT_TRANSLATE_NOOP("kestrune::GameDetailsDialog", "Players :"), "players"},
-    RowSpec{0, QT_TRANSLATE_NOOP("kestrune::GameDetailsDialog", "Orientation :"), "orientation"},
-    RowSpec{0, QT_TRANSLATE_NOOP("kestrune::GameDetailsDialog", "Category :"), "category"},
-    RowSpec{1, QT_TRANSLATE_NOOP("kestrune::GameDetailsDialog", "Rom Name :"), "rom_name"},
-    RowSpec{1, QT_TRANSLATE_NOOP("kestrune::GameDetailsDialog", "Clone Of :"), "clone_name"},
-    RowSpec{1, QT_TRANSLATE_NOOP("kestrune::GameDetailsDialog", "Driver :"), "driver"},
-    RowSpec{1, QT_TRANSLATE_NOOP("kestrune::GameDetailsDialog", "Bios :"), "bios"},
-    RowSpec{1, QT_TRANSLATE_NOOP("kestrune::GameDetailsDialog", "Rom File Status :"), "status"},
-    RowSpec{2, QT_TRANSLATE_NOOP("kestrune::GameDetailsDialog", "Driver Status :"), "driver_status"},
-    RowSpec{2, QT_TRANSLATE_NOOP("kestrune::GameDetailsDialog", "Emulation Status :"), "emulation_status"},
-    RowSpec{2, QT_TRANSLATE_NOOP("kestrune::GameDetailsDialog", "Graphics Status :"), "graphic_status"},
-    RowSpec{2, QT_TRANSLATE_NOOP("kestrune::GameDetailsDialog", "Color Status :"), "color_status"},
-    RowSpec{2, QT_TRANSLATE_NOOP("kestrune::GameDetailsDialog", "Sound Status :"), "sound_status"},
+    RowDef{0, QT_TRANSLATE_NOOP("kestrune::GameDetailsDialog", "Game description :"), "game_description"},
+    RowDef{0, QT_TRANSLATE_NOOP("kestrune::GameDetailsDialog", "Company :"), "company"},
+    RowDef{0, QT_TRANSLATE_NOOP("kestrune::GameDetailsDialog", "Year :"), "game_year"},
+    RowDef{0, QT_TRANSLATE_NOOP("kestrune::GameDetailsDialog", "Times Played :"), "times_played"},
+    RowDef{0, QT_TRANSLATE_NOOP("kestrune::GameDetailsDialog", "Playing Time : "), "time_played"},
+    RowDef{0, QT_TRANSLATE_NOOP("kestrune::GameDetailsDialog", "Sound :"), "sound"},
+    RowDef{0, QT_TRANSLATE_NOOP("kestrune::GameDetailsDialog", "Controls :"), "controls"},
+    RowDef{0, QT_TRANSLATE_NOOP("kestrune::GameDetailsDialog", "Frequency :"), "frequency"},
+    RowDef{0, QT_TRANSLATE_NOOP("kestrune::GameDetailsDialog", "Video :"), "video"},
+    RowDef{0, QT_TRANSLATE_NOOP("kestrune::GameDetailsDialog", "Resolution :"), "resolution"},
+    RowDef{0, QT_TRANSLATE_NOOP("kestrune::GameDetailsDialog", "Players :"), "players"},
+    RowDef{0, QT_TRANSLATE_NOOP("kestrune::GameDetailsDialog", "Orientation :"), "orientation"},
+    RowDef{0, QT_TRANSLATE_NOOP("kestrune::GameDetailsDialog", "Category :"), "category"},
+    RowDef{1, QT_TRANSLATE_NOOP("kestrune::GameDetailsDialog", "Rom Name :"), "rom_name"},
+    RowDef{1, QT_TRANSLATE_NOOP("kestrune::GameDetailsDialog", "Clone Of :"), "clone_name"},
+    RowDef{1, QT_TRANSLATE_NOOP("kestrune::GameDetailsDialog", "Driver :"), "driver"},
+    RowDef{1, QT_TRANSLATE_NOOP("kestrune::GameDetailsDialog", "Bios :"), "bios"},
+    RowDef{1, QT_TRANSLATE_NOOP("kestrune::GameDetailsDialog", "Rom File Status :"), "status"},
+    RowDef{2, QT_TRANSLATE_NOOP("kestrune::GameDetailsDialog", "Driver Status :"), "driver_status"},
+    RowDef{2, QT_TRANSLATE_NOOP("kestrune::GameDetailsDialog", "Emulation Status :"), "emulation_status"},
+    RowDef{2, QT_TRANSLATE_NOOP("kestrune::GameDetailsDialog", "Graphics Status :"), "graphic_status"},
+    RowDef{2, QT_TRANSLATE_NOOP("kestrune::GameDetailsDialog", "Color Status :"), "color_status"},
+    RowDef{2, QT_TRANSLATE_NOOP("kestrune::GameDetailsDialog", "Sound Status :"), "sound_status"},
 };
 
 constexpr std::array kGroupTitles = {
@@ -72,13 +72,13 @@ GameDetailsDialog::GameDetailsDialog(QWidget *parent)
         m_groups.push_back(box);
         layout->addWidget(box);
     }
-    for (const RowSpec &spec : kRows) {
-        Row row{spec.caption, spec.name};
-        QGridLayout *grid = grids[static_cast<std::size_t>(spec.group)];
+    for (const RowDef &def : kRows) {
+        Row row{def.caption, def.name};
+        QGridLayout *grid = grids[static_cast<std::size_t>(def.group)];
         row.captionLabel = new QLabel(this);
-        row.captionLabel->setObjectName(QString::fromLatin1(spec.name) + QStringLiteral("_caption"));
+        row.captionLabel->setObjectName(QString::fromLatin1(def.name) + QStringLiteral("_caption"));
         row.value = new QLabel(this);
-        row.value->setObjectName(QString::fromLatin1(spec.name));
+        row.value->setObjectName(QString::fromLatin1(def.name));
         row.value->setTextFormat(Qt::PlainText);
         row.value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         const int r = grid->rowCount();
