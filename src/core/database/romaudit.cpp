@@ -3,8 +3,6 @@
 #include "core/database/listline.h"
 #include "core/media/ziparchive.h"
 
-#include "core/options/inilinevalue.h"
-#include "core/text/textfile.h"
 #include "core/text/textutil.h"
 
 #include <algorithm>
