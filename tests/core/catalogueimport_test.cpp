@@ -194,6 +194,53 @@ TEST(BuildDatabase, SeparatorsAndLineBreaksInValuesNeverSplitALine)
     EXPECT_EQ(game.romname, "pong");
 }
 
+// A list long enough to be built on several cores gives the lines one reading gives, in order,
+// also where a game lacks its closing tag and takes the next game's lines as its own.
+TEST(BuildDatabase, ALongListGivesTheLinesOfOneReading)
+{
+    // Most lines are a clone's ROM lines, so that parts tend to start inside a clone.
+    std::string roms;
+    for (int r = 0; r < 40; ++r)
+        roms += "\t\t<rom name=\"r" + std::to_string(r) + "\" size=\"4\" crc=\"0000000" + std::to_string(r % 10) + "\"/>\n";
+    const auto block = [&roms](int n) {
+        const std::string a = "a" + std::to_string(n), b = "b" + std::to_string(n), c = "c" + std::to_string(n);
+        return "\t<machine name=\"" + a + "\" sourcefile=\"s" + std::to_string(n % 7) + ".cpp\">\n"
+               "\t\t<description>Game " + a + "</description>\n\t\t<year>19" + std::to_string(80 + n % 20) + "</year>\n"
+               "\t\t<display type=\"raster\" rotate=\"" + std::to_string(n % 4 * 90) + "\" width=\"320\" height=\"240\" refresh=\"60\"/>\n"
+               "\t</machine>\n"
+               "\t<machine name=\"" + b + "\" cloneof=\"" + a + "\" romof=\"" + a + "\">\n"
+               "\t\t<description>Clone " + b + "</description>\n" + roms +
+               (n % 2 == 0 ? std::string() : "\t</machine>\n") +
+               "\t<machine name=\"" + c + "\">\n\t\t<description>Other " + c + "</description>\n"
+               "\t\t<sound channels=\"" + std::to_string(n % 3) + "\"/>\n\t</machine>\n";
+    };
+    const auto statuses = [](std::string_view set) { return static_cast<int>(set.size() % 7); };
+    std::string whole = "<?xml version=\"1.0\"?>\n<mame build=\"0.251\">\n";
+    std::vector<std::string> expected;
+    int badRoms = 0;
+    for (int n = 0; n < 5000; ++n) {
+        const std::string text = block(n);
+        whole += text;
+        MachineList one;
+        one.assign(text);
+        BuildResult part = BuildDatabase(one.lines(), ScanMachineList(one.lines()).biosMap, statuses, nullptr, nullptr);
+        expected.insert(expected.end(), part.lines.begin(), part.lines.end());
+        badRoms += static_cast<int>(part.badRoms.size());
+    }
+    whole += "</mame>\n";
+    MachineList list;
+    list.assign(whole);
+    ASSERT_GT(list.lines().size(), 100000u);
+    const BuildResult built = BuildDatabase(list.lines(), ScanMachineList(list.lines()).biosMap, statuses, nullptr, nullptr);
+    EXPECT_EQ(built.lines.size(), expected.size());
+    EXPECT_TRUE(built.lines == expected) << "the lines differ";
+    EXPECT_EQ(static_cast<int>(built.badRoms.size()), badRoms);
+    int counted = 0;
+    for (int n : built.statusCounts)
+        counted += n;
+    EXPECT_EQ(counted, static_cast<int>(expected.size()));
+}
+
 TEST(CarryOverCounters, PlayedGameKeepsItsLineAndTakesTheNewStatusAndFlag)
 {
     const DatabaseList previous = {

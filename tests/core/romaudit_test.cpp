@@ -1,5 +1,8 @@
 #include "core/database/romaudit.h"
 
+#include "core/database/machinelist.h"
+#include "core/database/streamedmachinelist.h"
+
 #include "core/text/textutil.h"
 #include "support/chdfile.h"
 #include "support/tempdir.h"
@@ -354,6 +357,51 @@ TEST(RomAudit, ArchivesReadEarlyGiveTheSameStatuses)
             RunRomAudit(list.lines(), {folderOf(fixture.roms)}, InitFlow::Reinitialise, {}, {}, &prefetch);
         EXPECT_EQ(early.sets, plain.sets) << c.what;
         EXPECT_EQ(early.badBioses, plain.badBioses) << c.what;
+    }
+}
+
+// The sets taken while the list arrives, in pieces cut anywhere, give what the audit of the
+// whole list gives; when the ROM folders change before the list ends, the audit takes the list
+// afresh.
+TEST(RomAudit, SetsTakenWhileTheListArrivesGiveTheSameStatuses)
+{
+    const AuditFixture fixture;
+    const std::string folder = folderOf(fixture.roms);
+    struct Case
+    {
+        const char *what;
+        std::size_t piece;
+        bool changeFolders;
+    };
+    const Case cases[] = {
+        {"a byte at a time", 1, false},
+        {"odd pieces", 7, false},
+        {"large pieces", 4096, false},
+        {"an archive added and one removed while the list arrives", 64, true},
+    };
+    for (const Case &c : cases) {
+        StreamedMachineList list;
+        auto prefetch = std::make_unique<ArchivePrefetch>(std::vector<std::string>{folder});
+        list.setSetNameHandler([&](std::string_view set) { prefetch->offer(set); });
+        list.setLinesHandler([&](const std::vector<std::string_view> &lines) { prefetch->follow(lines); });
+        for (std::size_t at = 0; at < fixture.text.size(); at += c.piece)
+            list.feed(std::string_view(fixture.text).substr(at, c.piece));
+        list.finish();
+        if (c.changeFolders) {
+            std::filesystem::rename(fixture.roms / "parent1.zip", fixture.roms / "parent1.zip.away");
+            writeZipWithCrcs(fixture.roms / "absent.zip", {"56780004"});
+        }
+        const AuditResult followed = RunRomAudit(list.lines(), {folder}, InitFlow::Reinitialise, {}, {}, prefetch.get());
+        const AuditResult whole = RunRomAudit(MachineList(fixture.text).lines(), {folder}, InitFlow::Reinitialise);
+        EXPECT_EQ(followed.sets, whole.sets) << c.what;
+        EXPECT_EQ(followed.badBioses, whole.badBioses) << c.what;
+        EXPECT_EQ(followed.noGoodDump, whole.noGoodDump) << c.what;
+        if (c.changeFolders) {
+            EXPECT_EQ(followed.status("parent1"), std::nullopt) << c.what;
+            EXPECT_EQ(followed.status("absent"), 0) << c.what;
+            std::filesystem::rename(fixture.roms / "parent1.zip.away", fixture.roms / "parent1.zip");
+            std::filesystem::remove(fixture.roms / "absent.zip");
+        }
     }
 }
 

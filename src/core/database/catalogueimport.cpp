@@ -4,7 +4,10 @@
 #include "core/database/inilookup.h"
 #include "core/database/listline.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <thread>
 
 namespace kestrune {
 
@@ -273,13 +276,17 @@ std::string ShortVersionText(std::string_view versionText)
     return std::string(versionText.substr(0, versionText.find(" - Rom Scan Date")));
 }
 
-BuildResult BuildDatabase(const std::vector<std::string_view> &lines, const BiosMap &biosMap,
-                          const StatusLookup &lookupStatus, const IniLookup *catver,
-                          const IniLookup *nplayers, const std::function<void()> &letEventsThrough)
+namespace {
+
+// The games of lines from to to (a part that starts where the reading of a whole list would
+// look for a game again), read as the whole list is.
+BuildResult buildPart(const std::vector<std::string_view> &lines, std::size_t from, std::size_t to, const BiosMap &biosMap,
+                      const StatusLookup &lookupStatus, const IniLookup *catver, const IniLookup *nplayers,
+                      const std::function<void()> &letEventsThrough)
 {
     BuildResult result;
     const std::size_t count = lines.size();
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = from; i < to; ++i) {
         const std::string_view gameLine = lines[i];
         const unsigned gameTags = tagsOf(gameLine);
         if (!(gameTags & (GameName | MachineName)) || !isEntered(gameLine))
@@ -366,6 +373,52 @@ BuildResult BuildDatabase(const std::vector<std::string_view> &lines, const Bios
         line.append(std::to_string(status));
         result.lines.push_back(std::move(line));
         i = j < count ? j : count;
+    }
+    return result;
+}
+
+} // namespace
+
+BuildResult BuildDatabase(const std::vector<std::string_view> &lines, const BiosMap &biosMap,
+                          const StatusLookup &lookupStatus, const IniLookup *catver,
+                          const IniLookup *nplayers, const std::function<void()> &letEventsThrough)
+{
+    // Parts on every core. A part starts just after a line that ends a game: whatever came
+    // before, the whole list is read from there on as if from a start, so the parts give the
+    // lines one reading would, in the same order.
+    const std::size_t count = lines.size();
+    constexpr std::size_t kLeastPart = 20000;
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t wanted = std::clamp<std::size_t>(count / kLeastPart, 1, cores);
+    std::vector<std::size_t> starts{0};
+    for (std::size_t k = 1; k < wanted; ++k) {
+        std::size_t at = std::max(count / wanted * k, starts.back());
+        while (at < count && !(tagsOf(lines[at]) & GameEnd))
+            ++at;
+        if (at + 1 < count)
+            starts.push_back(at + 1);
+    }
+    starts.push_back(count);
+    std::vector<BuildResult> parts(starts.size() - 1);
+    std::vector<std::thread> builders;
+    for (std::size_t k = 1; k < parts.size(); ++k) {
+        builders.emplace_back([&, k] {
+            parts[k] = buildPart(lines, starts[k], starts[k + 1], biosMap, lookupStatus, catver, nplayers, {});
+        });
+    }
+    // The first part here, where the user interface may be let through.
+    parts[0] = buildPart(lines, starts[0], starts[1], biosMap, lookupStatus, catver, nplayers, letEventsThrough);
+    for (std::thread &builder : builders)
+        builder.join();
+
+    BuildResult result = std::move(parts[0]);
+    for (std::size_t k = 1; k < parts.size(); ++k) {
+        BuildResult &part = parts[k];
+        std::move(part.lines.begin(), part.lines.end(), std::back_inserter(result.lines));
+        std::move(part.badRoms.begin(), part.badRoms.end(), std::back_inserter(result.badRoms));
+        result.goodCount += part.goodCount;
+        for (std::size_t code = 0; code < result.statusCounts.size(); ++code)
+            result.statusCounts[code] += part.statusCounts[code];
     }
     return result;
 }

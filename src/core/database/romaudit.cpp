@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <atomic>
 #include <condition_variable>
 #include <cmath>
@@ -98,14 +99,6 @@ std::uint8_t lineKind(std::string_view line)
     return kind;
 }
 
-std::vector<std::uint8_t> classifyLines(const std::vector<std::string_view> &lines)
-{
-    std::vector<std::uint8_t> kinds(lines.size());
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        kinds[i] = lineKind(lines[i]);
-    return kinds;
-}
-
 // The older list writes <game name=…>, the current one <machine name=…>; both are read alike.
 std::string_view setNameKey(std::uint8_t kind)
 {
@@ -116,37 +109,36 @@ std::string_view setNameKey(std::uint8_t kind)
     return {};
 }
 
-// The index of the line ending the set that starts at line start (the last line when the list
-// is cut short).
-std::size_t setEndLine(const std::vector<std::uint8_t> &kinds, std::size_t start)
-{
-    std::size_t i = start;
-    while (i + 1 < kinds.size() && !(kinds[i] & SetEnd))
-        ++i;
-    return i;
-}
-
 // CRCs are compared as text without regard to case: the list writes them in lower case, the
-// archives' directories give numbers that we write in upper case.
-std::string crcKey(std::string_view crc)
-{
-    return toLowerAscii(crc);
-}
+// archives' directories give numbers. Eight hex digits, the only form an archive's CRC takes,
+// compare as that number; any other text the list holds gets a key of its own above every
+// number, the same for the same text, so it matches only itself, as text would.
+using CrcKey = std::uint64_t;
 
-std::string crcText(std::uint32_t crc)
+class CrcKeys
 {
-    static constexpr char Digits[] = "0123456789abcdef";
-    std::string text(8, '0');
-    for (int i = 7; i >= 0; --i) {
-        text[static_cast<std::size_t>(i)] = Digits[crc & 0xF];
-        crc >>= 4;
+public:
+    CrcKey key(std::string_view crc)
+    {
+        std::uint32_t number = 0;
+        if (crc.size() == 8) {
+            const auto [end, error] = std::from_chars(crc.data(), crc.data() + crc.size(), number, 16);
+            if (error == std::errc() && end == crc.data() + crc.size())
+                return number;
+        }
+        const CrcKey next = (CrcKey(1) << 32) + m_others.size();
+        return m_others.emplace(toLowerAscii(crc), next).first->second;
     }
-    return text;
-}
+
+private:
+    std::unordered_map<std::string, CrcKey> m_others;
+};
+
+using ArchiveCrcs = std::vector<std::uint32_t>;
 
 // The CRC-32 of every entry as the archive's central directory records it. Nothing is
 // decompressed, and a damaged archive is not repaired: it fails to open and gives nullopt.
-std::optional<std::vector<std::string>> archiveCrcs(const std::string &path)
+std::optional<ArchiveCrcs> archiveCrcs(const std::string &path)
 {
     ZipArchive archive;
     if (!archive.open(path))
@@ -154,11 +146,11 @@ std::optional<std::vector<std::string>> archiveCrcs(const std::string &path)
     const auto entries = archive.entries();
     if (!entries)
         return std::nullopt;
-    std::vector<std::string> crcs;
+    ArchiveCrcs crcs;
     crcs.reserve(entries->size());
     for (const auto &entry : *entries) {
         if (entry.hasCrc)
-            crcs.push_back(crcText(entry.crc));
+            crcs.push_back(entry.crc);
     }
     return crcs;
 }
@@ -168,14 +160,14 @@ std::optional<std::vector<std::string>> archiveCrcs(const std::string &path)
 class FolderIndex
 {
 public:
-    explicit FolderIndex(const std::vector<std::string> &folders)
-        : m_folders(folders)
-        , m_names(folders.size())
-        , m_dirs(folders.size())
+    explicit FolderIndex(std::vector<std::string> folders)
+        : m_folders(std::move(folders))
+        , m_names(m_folders.size())
+        , m_dirs(m_folders.size())
     {
-        for (std::size_t i = 0; i < folders.size(); ++i) {
+        for (std::size_t i = 0; i < m_folders.size(); ++i) {
             std::error_code ec;
-            std::filesystem::directory_iterator it(folders[i], ec), end;
+            std::filesystem::directory_iterator it(m_folders[i], ec), end;
             for (; !ec && it != end; it.increment(ec)) {
                 std::error_code typeError;
                 if (it->is_regular_file(typeError))
@@ -225,204 +217,24 @@ public:
 
     std::size_t size() const { return m_folders.size(); }
     const std::string &folder(std::size_t i) const { return m_folders[i]; }
+    const std::vector<std::string> &folders() const { return m_folders; }
+
+    bool operator==(const FolderIndex &other) const
+    {
+        return m_folders == other.m_folders && m_names == other.m_names && m_dirs == other.m_dirs;
+    }
+
+    std::string archivePath(std::size_t folder, std::string_view set) const
+    {
+        std::string path = m_folders[folder];
+        path.append(set).append(".zip");
+        return path;
+    }
 
 private:
-    const std::vector<std::string> &m_folders;
+    std::vector<std::string> m_folders;
     std::vector<std::unordered_set<std::string>> m_names;
     std::vector<std::unordered_set<std::string>> m_dirs;
-};
-
-} // namespace
-
-struct ArchivePrefetch::State
-{
-    explicit State(std::vector<std::string> romFolders)
-        : folders(std::move(romFolders))
-        , index(folders)
-    {
-    }
-
-    std::vector<std::string> folders;
-    FolderIndex index;
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::vector<std::string> queue; // paths not yet taken by a worker
-    std::size_t queueHead = 0;
-    struct Result
-    {
-        bool done = false;
-        std::optional<std::vector<std::string>> crcs;
-    };
-    std::unordered_map<std::string, Result> results; // by path, from the moment it is offered
-    std::unordered_set<std::string> offeredNames;
-    bool stop = false;
-    std::vector<std::thread> workers;
-
-    void work()
-    {
-#ifdef __linux__
-        // At the emulator's idle priority: taking its processor away while it prints the list
-        // would only make everything later.
-        ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 19);
-#endif
-        std::unique_lock<std::mutex> lock(mutex);
-        while (true) {
-            changed.wait(lock, [&] { return stop || queueHead < queue.size(); });
-            if (stop)
-                return;
-            const std::string path = std::move(queue[queueHead++]);
-            lock.unlock();
-            std::optional<std::vector<std::string>> crcs = archiveCrcs(path);
-            lock.lock();
-            Result &result = results[path];
-            result.crcs = std::move(crcs);
-            result.done = true;
-            changed.notify_all();
-        }
-    }
-};
-
-ArchivePrefetch::ArchivePrefetch(std::vector<std::string> romFolders)
-    : m_state(std::make_unique<State>(std::move(romFolders)))
-{
-    // A few cores: the emulator is still printing on another, at a lower priority than ours.
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const unsigned workers = std::max(2u, cores / 4);
-    for (unsigned i = 0; i < workers; ++i)
-        m_state->workers.emplace_back([state = m_state.get()] { state->work(); });
-}
-
-ArchivePrefetch::~ArchivePrefetch()
-{
-    {
-        const std::lock_guard<std::mutex> lock(m_state->mutex);
-        m_state->stop = true;
-    }
-    m_state->changed.notify_all();
-    for (std::thread &worker : m_state->workers)
-        worker.join();
-}
-
-void ArchivePrefetch::offer(std::string_view set)
-{
-    const std::optional<std::size_t> folder = m_state->index.findOwn(set);
-    if (!folder)
-        return;
-    std::string path = m_state->index.folder(*folder);
-    path.append(set).append(".zip");
-    {
-        const std::lock_guard<std::mutex> lock(m_state->mutex);
-        if (!m_state->offeredNames.insert(std::string(set)).second)
-            return;
-        m_state->results.emplace(path, State::Result{});
-        m_state->queue.push_back(std::move(path));
-    }
-    m_state->changed.notify_all();
-}
-
-ArchivePrefetch::Taken ArchivePrefetch::take(const std::string &path)
-{
-    Taken taken;
-    std::unique_lock<std::mutex> lock(m_state->mutex);
-    // Looked up afresh after every wake: another taker of the same path may have had it, and an
-    // offer may have rehashed the table.
-    auto it = m_state->results.end();
-    m_state->changed.wait(lock, [&] {
-        it = m_state->results.find(path);
-        return it == m_state->results.end() || it->second.done;
-    });
-    if (it == m_state->results.end())
-        return taken;
-    taken.offered = true;
-    taken.crcs = std::move(it->second.crcs);
-    m_state->results.erase(it);
-    lock.unlock();
-    m_state->changed.notify_all();
-    return taken;
-}
-
-std::size_t ArchivePrefetch::offered() const
-{
-    const std::lock_guard<std::mutex> lock(m_state->mutex);
-    return m_state->offeredNames.size();
-}
-
-namespace {
-
-// Reads the archives' directories on every core while the caller goes through them in order:
-// opening an archive is the expensive part of the audit, and the archives are independent of
-// one another. Each worker takes the next archive in list order, so the results come in
-// roughly the order the caller asks for them.
-class ArchiveReader
-{
-public:
-    ArchiveReader(std::vector<std::string> paths, ArchivePrefetch *prefetch)
-        : m_prefetch(prefetch)
-        , m_paths(std::move(paths))
-        , m_results(m_paths.size())
-        , m_done(std::make_unique<std::atomic<bool>[]>(m_paths.size()))
-    {
-        if (m_paths.empty())
-            return;
-        const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-        const std::size_t workers = std::min(cores, m_paths.size());
-        for (std::size_t i = 0; i < workers; ++i)
-            m_workers.emplace_back([this] { work(); });
-    }
-    ~ArchiveReader()
-    {
-        m_stop = true;
-        for (std::thread &worker : m_workers)
-            worker.join();
-    }
-    ArchiveReader(const ArchiveReader &) = delete;
-    ArchiveReader &operator=(const ArchiveReader &) = delete;
-
-    // Waits for archive i and hands its CRCs over (nullopt: missing or damaged).
-    std::optional<std::vector<std::string>> take(std::size_t i)
-    {
-        if (!m_done[i].load(std::memory_order_acquire)) {
-            // Workers wake the caller only for the archive it waits for: forty thousand
-            // wake-ups for nothing cost more than the reads.
-            std::unique_lock<std::mutex> lock(m_mutex);
-            m_waitingFor.store(i);
-            m_ready.wait(lock, [&] { return m_done[i].load(std::memory_order_acquire); });
-            m_waitingFor.store(NotWaiting);
-        }
-        return std::move(m_results[i]);
-    }
-
-private:
-    void work()
-    {
-        while (!m_stop) {
-            const std::size_t i = m_next.fetch_add(1, std::memory_order_relaxed);
-            if (i >= m_paths.size())
-                return;
-            ArchivePrefetch::Taken early;
-            if (m_prefetch)
-                early = m_prefetch->take(m_paths[i]);
-            m_results[i] = early.offered ? std::move(early.crcs) : archiveCrcs(m_paths[i]);
-            m_done[i].store(true);
-            if (m_waitingFor.load() == i) {
-                // Taking the lock orders this with the caller's check of the flag.
-                { const std::lock_guard<std::mutex> lock(m_mutex); }
-                m_ready.notify_all();
-            }
-        }
-    }
-
-    ArchivePrefetch *m_prefetch;
-    std::vector<std::string> m_paths;
-    std::vector<std::optional<std::vector<std::string>>> m_results;
-    std::unique_ptr<std::atomic<bool>[]> m_done;
-    std::atomic<std::size_t> m_next{0};
-    std::atomic<bool> m_stop{false};
-    static constexpr std::size_t NotWaiting = static_cast<std::size_t>(-1);
-    std::atomic<std::size_t> m_waitingFor{NotWaiting}; // the archive the caller waits for
-    std::mutex m_mutex;
-    std::condition_variable m_ready;
-    std::vector<std::thread> m_workers;
 };
 
 enum class ChdState { Ok, Bad, Missing };
@@ -455,8 +267,8 @@ struct SetSection
     bool ownArchive = false;  // the archive in that folder is its own, not its parent's
     bool needsFiles = false;  // it lists at least one ROM or disk
     bool listsRoms = false;   // it lists at least one ROM
-    std::vector<std::string> crcs;   // listed CRCs, lower case; ROMs without a dump give none
-    std::vector<std::string> unique; // the CRCs of its ROMs not merged from a parent or BIOS
+    std::vector<CrcKey> crcs;   // listed CRCs; ROMs without a dump give none
+    std::vector<CrcKey> unique; // the CRCs of its ROMs not merged from a parent or BIOS
     DiskSummary disks;
 };
 
@@ -464,7 +276,7 @@ struct BiosSection
 {
     std::string name;
     std::optional<std::size_t> folder;
-    std::vector<std::string> crcs;
+    std::vector<CrcKey> crcs;
 };
 
 // Named sections with the ini reader's rule that a name given twice answers from its last
@@ -518,76 +330,101 @@ private:
     std::unordered_set<std::string> m_names;
 };
 
-class RomAudit
+// What the list says each set needs: where its archive is, the CRCs of its ROMs, the state of
+// its disks, and the same of every BIOS set (crc.dat and bioscrc.dat). Taken set by set, each
+// once its last line is there, so that it can follow the list while the emulator prints it.
+class SetCollector
 {
 public:
-    RomAudit(const std::vector<std::string_view> &lines, const std::vector<std::string> &folders, ArchivePrefetch *prefetch)
-        : m_prefetch(prefetch)
-        , m_lines(lines)
-        , m_folders(folders)
-        , m_kinds(classifyLines(lines))
+    explicit SetCollector(std::vector<std::string> folders)
+        : m_folders(std::move(folders))
     {
     }
 
-    AuditResult run(const std::function<void(int)> &progress, const std::function<void(const ArchiveScanStep &)> &scanStep)
+    const FolderIndex &folders() const { return m_folders; }
+
+    // Takes the sets of lines that are complete: lines is the list so far, the same vector
+    // again and again as it grows. complete: the list is over, and its last set ends with it.
+    void take(const std::vector<std::string_view> &lines, bool complete)
     {
-        CollectExpected();
-        StartReadingArchives();
-        CollectBiosExpected();
-        CheckBioses();
-        ScanArchives(progress, scanStep);
-        DecideStatus();
-        return std::move(m_result);
+        m_fedFrom = &lines;
+        m_kinds.reserve(lines.size());
+        for (std::size_t i = m_kinds.size(); i < lines.size(); ++i)
+            m_kinds.push_back(lineKind(lines[i]));
+        while (m_next < lines.size()) {
+            const std::size_t start = m_next;
+            if (setNameKey(m_kinds[start]).empty()) {
+                ++m_next;
+                continue;
+            }
+            // The line ending the set, or the last line when the list is cut short.
+            std::size_t end = std::max(m_endSearch, start);
+            while (end < lines.size() && !(m_kinds[end] & SetEnd))
+                ++end;
+            if (end == lines.size()) {
+                m_endSearch = end;
+                if (!complete)
+                    return;
+                end = lines.size() - 1;
+            }
+            takeSet(lines, start, end);
+            takeBios(lines, start, end);
+            m_next = m_endSearch = end + 1;
+        }
     }
+
+    // Whether take has followed lines, and the ROM folders still read as index does.
+    bool followed(const std::vector<std::string_view> &lines, const FolderIndex &index) const
+    {
+        return m_fedFrom == &lines && m_folders == index;
+    }
+
+    Sections<SetSection> sets;     // crc.dat
+    Sections<BiosSection> bioses;  // bioscrc.dat
+    NameSet noGoodDump;
+    std::vector<std::string> noGoodDumpOrder;
 
 private:
-    void CollectExpected()
+    void takeSet(const std::vector<std::string_view> &lines, std::size_t start, std::size_t end)
     {
-        for (std::size_t i = 1; i < m_lines.size(); ++i) {
-            const std::string_view key = setNameKey(m_kinds[i]);
-            if (key.empty())
-                continue;
-            const std::string_view line = m_lines[i];
-            const std::string_view name = AttributeValue(line, key);
-            const std::string_view parent = AttributeValue(line, "cloneof");
-            const std::size_t end = setEndLine(m_kinds, i);
-            const std::optional<std::size_t> folder = m_folders.find(name, parent);
+        const std::string_view line = lines[start];
+        const std::string_view name = AttributeValue(line, setNameKey(m_kinds[start]));
+        const std::string_view parent = AttributeValue(line, "cloneof");
+        const std::optional<std::size_t> folder = m_folders.find(name, parent);
 
-            SetSection &section = m_sets.add(name);
-            section.name = name;
-            section.romof = AttributeValue(line, "romof");
-            section.parent = parent;
-            section.found = folder.has_value();
-            section.folder = folder.value_or(0);
-            section.ownArchive = folder && m_folders.holds(*folder, name);
+        SetSection &section = sets.add(name);
+        section.name = name;
+        section.romof = AttributeValue(line, "romof");
+        section.parent = parent;
+        section.found = folder.has_value();
+        section.folder = folder.value_or(0);
+        section.ownArchive = folder && m_folders.holds(*folder, name);
 
-            for (std::size_t j = i; j <= end; ++j) {
-                if (m_kinds[j] & RomLine)
-                    section.listsRoms = true;
-                else if (m_kinds[j] & DiskLine)
-                    section.disks.listed = true;
-            }
-            section.needsFiles = section.listsRoms || section.disks.listed;
-            // A set that runs from its disks alone is looked for by its disks, archive or not.
-            const bool checkDisks = folder || !section.listsRoms;
-            for (std::size_t j = i; j <= end; ++j) {
-                const std::string_view inner = m_lines[j];
-                if (m_kinds[j] & RomLine) {
-                    if (!folder)
-                        continue;
-                    const std::string_view crc = AttributeValue(inner, "crc");
-                    if (!crc.empty()) {
-                        section.crcs.push_back(crcKey(crc));
-                        if (AttributeValue(inner, "merge").empty())
-                            section.unique.push_back(section.crcs.back());
-                    }
-                    if (!AttributeValue(inner, "status").empty())
-                        m_noGoodDump.add(name, m_result.noGoodDump);
-                } else if ((m_kinds[j] & DiskLine) && checkDisks) {
-                    checkDisk(section, inner);
+        for (std::size_t j = start; j <= end; ++j) {
+            if (m_kinds[j] & RomLine)
+                section.listsRoms = true;
+            else if (m_kinds[j] & DiskLine)
+                section.disks.listed = true;
+        }
+        section.needsFiles = section.listsRoms || section.disks.listed;
+        // A set that runs from its disks alone is looked for by its disks, archive or not.
+        const bool checkDisks = folder || !section.listsRoms;
+        for (std::size_t j = start; j <= end; ++j) {
+            const std::string_view inner = lines[j];
+            if (m_kinds[j] & RomLine) {
+                if (!folder)
+                    continue;
+                const std::string_view crc = AttributeValue(inner, "crc");
+                if (!crc.empty()) {
+                    section.crcs.push_back(m_crcKeys.key(crc));
+                    if (AttributeValue(inner, "merge").empty())
+                        section.unique.push_back(section.crcs.back());
                 }
+                if (!AttributeValue(inner, "status").empty())
+                    noGoodDump.add(name, noGoodDumpOrder);
+            } else if ((m_kinds[j] & DiskLine) && checkDisks) {
+                checkDisk(section, inner);
             }
-            i = end;
         }
     }
 
@@ -627,49 +464,291 @@ private:
             set.disks.present = true;
     }
 
-    void CollectBiosExpected()
+    void takeBios(const std::vector<std::string_view> &lines, std::size_t start, std::size_t end)
     {
-        for (std::size_t i = 1; i < m_lines.size(); ++i) {
-            // The flag sits on the set's own line, beside the name it is taken with.
-            if (setNameKey(m_kinds[i]).empty())
+        // The flag sits on the set's own line, beside the name it is taken with.
+        const std::string_view line = lines[start];
+        if (line.find("isbios=\"yes\"") == std::string_view::npos)
+            return;
+        const std::string_view name = AttributeValue(line, "name");
+        BiosSection &bios = bioses.add(name);
+        bios.name = name;
+        bios.folder = m_folders.findOwn(name);
+        for (std::size_t j = start; j <= end; ++j) {
+            if (!(m_kinds[j] & RomLine))
                 continue;
-            const std::string_view line = m_lines[i];
-            if (line.find("isbios=\"yes\"") == std::string_view::npos)
-                continue;
-            const std::string_view name = AttributeValue(line, "name");
-            BiosSection &bios = m_bioses.add(name);
-            bios.name = name;
-            bios.folder = m_folders.findOwn(name);
-            const std::size_t end = setEndLine(m_kinds, i);
-            for (std::size_t j = i; j <= end; ++j) {
-                if (!(m_kinds[j] & RomLine))
-                    continue;
-                const std::string_view crc = AttributeValue(m_lines[j], "crc");
-                if (!crc.empty())
-                    bios.crcs.push_back(crcKey(crc));
-            }
-            i = end;
+            const std::string_view crc = AttributeValue(lines[j], "crc");
+            if (!crc.empty())
+                bios.crcs.push_back(m_crcKeys.key(crc));
         }
     }
 
+    FolderIndex m_folders;
+    CrcKeys m_crcKeys;
+    std::vector<std::uint8_t> m_kinds; // lineKind of every line so far
+    std::size_t m_next = 1;            // the first line not taken yet
+    std::size_t m_endSearch = 0;       // where the search for the next set's end goes on
+    const std::vector<std::string_view> *m_fedFrom = nullptr;
+};
+
+} // namespace
+
+struct ArchivePrefetch::State
+{
+    explicit State(std::vector<std::string> romFolders)
+        : collector(std::move(romFolders))
+    {
+    }
+
+    SetCollector collector; // used by the feeding thread alone
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::string> queue; // paths not yet taken by a worker
+    std::size_t queueHead = 0;
+    enum class Progress { Queued, Reading, Done };
+    struct Result
+    {
+        Progress progress = Progress::Queued;
+        std::optional<ArchiveCrcs> crcs;
+    };
+    // By path, from the moment it is offered until it is taken; an archive taken before a
+    // worker got to it is read by the taker and left out of the queue.
+    std::unordered_map<std::string, Result> results;
+    std::unordered_set<std::string> offeredNames;
+    bool stop = false;
+    std::vector<std::thread> workers;
+
+    void work()
+    {
+#ifdef __linux__
+        // At the emulator's idle priority: taking its processor away while it prints the list
+        // would only make everything later.
+        ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 19);
+#endif
+        std::unique_lock<std::mutex> lock(mutex);
+        while (true) {
+            changed.wait(lock, [&] { return stop || queueHead < queue.size(); });
+            if (stop)
+                return;
+            const std::string path = std::move(queue[queueHead++]);
+            const auto queued = results.find(path);
+            if (queued == results.end() || queued->second.progress != Progress::Queued)
+                continue;
+            queued->second.progress = Progress::Reading;
+            lock.unlock();
+            std::optional<ArchiveCrcs> crcs = archiveCrcs(path);
+            lock.lock();
+            // Still there: only a finished read is taken.
+            Result &result = results[path];
+            result.crcs = std::move(crcs);
+            result.progress = Progress::Done;
+            changed.notify_all();
+        }
+    }
+};
+
+ArchivePrefetch::ArchivePrefetch(std::vector<std::string> romFolders)
+    : m_state(std::make_unique<State>(std::move(romFolders)))
+{
+    // A few cores: the emulator is still printing on another, at a lower priority than ours.
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned workers = std::max(2u, cores / 4);
+    for (unsigned i = 0; i < workers; ++i)
+        m_state->workers.emplace_back([state = m_state.get()] { state->work(); });
+}
+
+ArchivePrefetch::~ArchivePrefetch()
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_state->mutex);
+        m_state->stop = true;
+    }
+    m_state->changed.notify_all();
+    for (std::thread &worker : m_state->workers)
+        worker.join();
+}
+
+void ArchivePrefetch::offer(std::string_view set)
+{
+    const FolderIndex &index = m_state->collector.folders();
+    const std::optional<std::size_t> folder = index.findOwn(set);
+    if (!folder)
+        return;
+    std::string path = index.archivePath(*folder, set);
+    {
+        const std::lock_guard<std::mutex> lock(m_state->mutex);
+        if (!m_state->offeredNames.insert(std::string(set)).second)
+            return;
+        m_state->results.emplace(path, State::Result{});
+        m_state->queue.push_back(std::move(path));
+    }
+    m_state->changed.notify_all();
+}
+
+void ArchivePrefetch::follow(const std::vector<std::string_view> &lines)
+{
+    m_state->collector.take(lines, false);
+}
+
+ArchivePrefetch::Taken ArchivePrefetch::take(const std::string &path)
+{
+    Taken taken;
+    std::unique_lock<std::mutex> lock(m_state->mutex);
+    // Looked up afresh after every wake: another taker of the same path may have had it, and an
+    // offer may have rehashed the table.
+    auto it = m_state->results.end();
+    m_state->changed.wait(lock, [&] {
+        it = m_state->results.find(path);
+        return it == m_state->results.end() || it->second.progress != State::Progress::Reading;
+    });
+    if (it == m_state->results.end())
+        return taken;
+    taken.offered = true;
+    const bool queued = it->second.progress == State::Progress::Queued;
+    taken.crcs = std::move(it->second.crcs);
+    m_state->results.erase(it);
+    lock.unlock();
+    if (queued)
+        taken.crcs = archiveCrcs(path);
+    else
+        m_state->changed.notify_all();
+    return taken;
+}
+
+std::size_t ArchivePrefetch::offered() const
+{
+    const std::lock_guard<std::mutex> lock(m_state->mutex);
+    return m_state->offeredNames.size();
+}
+
+namespace {
+
+// Reads the archives' directories on every core while the caller goes through them in order:
+// opening an archive is the expensive part of the audit, and the archives are independent of
+// one another. Each worker takes the next archive in list order, so the results come in
+// roughly the order the caller asks for them.
+class ArchiveReader
+{
+public:
+    ArchiveReader(std::vector<std::string> paths, ArchivePrefetch *prefetch)
+        : m_prefetch(prefetch)
+        , m_paths(std::move(paths))
+        , m_results(m_paths.size())
+        , m_done(std::make_unique<std::atomic<bool>[]>(m_paths.size()))
+    {
+        if (m_paths.empty())
+            return;
+        const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+        const std::size_t workers = std::min(cores, m_paths.size());
+        for (std::size_t i = 0; i < workers; ++i)
+            m_workers.emplace_back([this] { work(); });
+    }
+    ~ArchiveReader()
+    {
+        m_stop = true;
+        for (std::thread &worker : m_workers)
+            worker.join();
+    }
+    ArchiveReader(const ArchiveReader &) = delete;
+    ArchiveReader &operator=(const ArchiveReader &) = delete;
+
+    // Waits for archive i and hands its CRCs over (nullopt: missing or damaged).
+    std::optional<ArchiveCrcs> take(std::size_t i)
+    {
+        if (!m_done[i].load(std::memory_order_acquire)) {
+            // Workers wake the caller only for the archive it waits for: forty thousand
+            // wake-ups for nothing cost more than the reads.
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_waitingFor.store(i);
+            m_ready.wait(lock, [&] { return m_done[i].load(std::memory_order_acquire); });
+            m_waitingFor.store(NotWaiting);
+        }
+        return std::move(m_results[i]);
+    }
+
+private:
+    void work()
+    {
+        while (!m_stop) {
+            const std::size_t i = m_next.fetch_add(1, std::memory_order_relaxed);
+            if (i >= m_paths.size())
+                return;
+            ArchivePrefetch::Taken early;
+            if (m_prefetch)
+                early = m_prefetch->take(m_paths[i]);
+            m_results[i] = early.offered ? std::move(early.crcs) : archiveCrcs(m_paths[i]);
+            m_done[i].store(true);
+            if (m_waitingFor.load() == i) {
+                // Taking the lock orders this with the caller's check of the flag.
+                { const std::lock_guard<std::mutex> lock(m_mutex); }
+                m_ready.notify_all();
+            }
+        }
+    }
+
+    ArchivePrefetch *m_prefetch;
+    std::vector<std::string> m_paths;
+    std::vector<std::optional<ArchiveCrcs>> m_results;
+    std::unique_ptr<std::atomic<bool>[]> m_done;
+    std::atomic<std::size_t> m_next{0};
+    std::atomic<bool> m_stop{false};
+    static constexpr std::size_t NotWaiting = static_cast<std::size_t>(-1);
+    std::atomic<std::size_t> m_waitingFor{NotWaiting}; // the archive the caller waits for
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    std::vector<std::thread> m_workers;
+};
+
+class RomAudit
+{
+public:
+    // collector: what was taken of lines while they arrived, or null.
+    RomAudit(const std::vector<std::string_view> &lines, std::vector<std::string> folders, ArchivePrefetch *prefetch,
+             SetCollector *collector)
+        : m_prefetch(prefetch)
+        , m_lines(lines)
+    {
+        // The sets taken while the list arrived count only when the ROM folders still hold
+        // what they held then; otherwise the list is taken afresh.
+        auto fresh = std::make_unique<SetCollector>(std::move(folders));
+        if (collector && collector->followed(lines, fresh->folders())) {
+            m_collector = collector;
+        } else {
+            m_own = std::move(fresh);
+            m_collector = m_own.get();
+        }
+    }
+
+    AuditResult run(const std::function<void(int)> &progress, const std::function<void(const ArchiveScanStep &)> &scanStep)
+    {
+        m_collector->take(m_lines, true);
+        StartReadingArchives();
+        CheckBioses();
+        ScanArchives(progress, scanStep);
+        DecideStatus();
+        m_result.noGoodDump = std::move(m_collector->noGoodDumpOrder);
+        return std::move(m_result);
+    }
+
+private:
     void CheckBioses()
     {
-        for (const BiosSection &bios : m_bioses.items()) {
+        for (const BiosSection &bios : m_collector->bioses.items()) {
             if (!bios.folder) {
                 m_badBioses.add(bios.name, m_result.badBioses);
                 continue;
             }
-            const std::string path = archivePath(*bios.folder, bios.name);
+            const std::string path = m_collector->folders().archivePath(*bios.folder, bios.name);
             ArchivePrefetch::Taken early;
             if (m_prefetch)
                 early = m_prefetch->take(path);
-            const std::optional<std::vector<std::string>> crcs = early.offered ? std::move(early.crcs) : archiveCrcs(path);
+            std::optional<ArchiveCrcs> crcs = early.offered ? std::move(early.crcs) : archiveCrcs(path);
             // An archive that exists but cannot be read is not held against the BIOS.
             if (!crcs)
                 continue;
-            const std::unordered_set<std::string> present(crcs->begin(), crcs->end());
-            for (const std::string &crc : bios.crcs) {
-                if (present.count(crc) == 0) {
+            std::sort(crcs->begin(), crcs->end());
+            for (const CrcKey crc : bios.crcs) {
+                if (crc > 0xFFFFFFFFu || !std::binary_search(crcs->begin(), crcs->end(), static_cast<std::uint32_t>(crc))) {
                     m_badBioses.add(bios.name, m_result.badBioses);
                     break;
                 }
@@ -681,7 +760,7 @@ private:
     // ScanArchives takes them in list order.
     void StartReadingArchives()
     {
-        const std::vector<SetSection> &sets = m_sets.items();
+        const std::vector<SetSection> &sets = m_collector->sets.items();
         std::vector<std::string> paths;
         m_readerJob.assign(sets.size(), NoJob);
         for (std::size_t s = 0; s < sets.size(); ++s) {
@@ -689,14 +768,14 @@ private:
             if (!sets[s].found || !sets[s].ownArchive)
                 continue;
             m_readerJob[s] = paths.size();
-            paths.push_back(archivePath(sets[s].folder, sets[s].name));
+            paths.push_back(m_collector->folders().archivePath(sets[s].folder, sets[s].name));
         }
         m_reader = std::make_unique<ArchiveReader>(std::move(paths), m_prefetch);
     }
 
     void ScanArchives(const std::function<void(int)> &progress, const std::function<void(const ArchiveScanStep &)> &scanStep)
     {
-        std::vector<SetSection> &sets = m_sets.items();
+        const std::vector<SetSection> &sets = m_collector->sets.items();
         m_archiveCrcs.assign(sets.size(), {});
         std::size_t found = 0;
         for (const SetSection &set : sets)
@@ -709,14 +788,13 @@ private:
                 continue;
             const int percent = static_cast<int>(std::lround(static_cast<double>(checked) / static_cast<double>(found) * 100.0));
             ++checked;
-            const std::string path = archivePath(set.folder, set.name);
             if (progress)
                 progress(percent);
             if (scanStep)
-                scanStep(ArchiveScanStep{percent, checked, found, path});
+                scanStep(ArchiveScanStep{percent, checked, found, m_collector->folders().archivePath(set.folder, set.name)});
             if (m_readerJob[s] == NoJob)
                 continue;
-            if (std::optional<std::vector<std::string>> crcs = m_reader->take(m_readerJob[s]))
+            if (std::optional<ArchiveCrcs> crcs = m_reader->take(m_readerJob[s]))
                 m_archiveCrcs[s] = std::move(*crcs);
         }
         m_reader.reset();
@@ -724,7 +802,8 @@ private:
 
     void DecideStatus()
     {
-        const std::vector<SetSection> &sets = m_sets.items();
+        const std::vector<SetSection> &sets = m_collector->sets.items();
+        std::vector<CrcKey> available;
         for (std::size_t s = 0; s < sets.size(); ++s) {
             const SetSection &set = sets[s];
             // A machine that needs no file at all runs without any archive.
@@ -732,7 +811,7 @@ private:
                 m_result.setStatus(set.name, 0);
                 continue;
             }
-            const std::optional<std::size_t> parentIndex = m_sets.indexOf(set.parent);
+            const std::optional<std::size_t> parentIndex = m_collector->sets.indexOf(set.parent);
             const std::optional<ChdState> parentDisks =
                 parentIndex ? sets[*parentIndex].disks.state() : std::optional<ChdState>();
             const std::optional<ChdState> ownDisks = set.disks.state();
@@ -759,21 +838,16 @@ private:
                 bios = parentIndex && sets[*parentIndex].found ? std::string_view(sets[*parentIndex].romof) : std::string_view();
             const bool biosBad = m_badBioses.contains(bios);
 
-            std::unordered_set<std::string_view> available;
-            for (const std::string &crc : m_archiveCrcs[s])
-                available.insert(crc);
-            if (parentIndex) {
-                for (const std::string &crc : m_archiveCrcs[*parentIndex])
-                    available.insert(crc);
-            }
+            available.assign(m_archiveCrcs[s].begin(), m_archiveCrcs[s].end());
+            if (parentIndex)
+                available.insert(available.end(), m_archiveCrcs[*parentIndex].begin(), m_archiveCrcs[*parentIndex].end());
             // The BIOS's listed CRCs stand for its archive, which has been checked already.
             if (!biosBad && !bios.empty()) {
-                if (const BiosSection *biosSection = m_bioses.find(bios)) {
-                    for (const std::string &crc : biosSection->crcs)
-                        available.insert(crc);
-                }
+                if (const BiosSection *biosSection = m_collector->bioses.find(bios))
+                    available.insert(available.end(), biosSection->crcs.begin(), biosSection->crcs.end());
             }
-            const auto isAvailable = [&available](const std::string &crc) { return available.count(crc) != 0; };
+            std::sort(available.begin(), available.end());
+            const auto isAvailable = [&available](CrcKey crc) { return std::binary_search(available.begin(), available.end(), crc); };
             // A clone without an archive of its own, none of whose own ROMs its parent's
             // archive holds, is a split set whose clone part is not there: not found, as the
             // emulator says, rather than a bad archive.
@@ -788,31 +862,21 @@ private:
                 code = 5;
             else if (missing)
                 code = 3;
-            else if (m_noGoodDump.contains(set.name))
+            else if (m_collector->noGoodDump.contains(set.name))
                 code = 1; // also a set whose every ROM has no known dump, its archive present
             m_result.setStatus(set.name, code);
         }
     }
 
-    std::string archivePath(std::size_t folder, std::string_view set) const
-    {
-        std::string path = m_folders.folder(folder);
-        path.append(set).append(".zip");
-        return path;
-    }
-
     ArchivePrefetch *m_prefetch;
     const std::vector<std::string_view> &m_lines;
-    FolderIndex m_folders;
-    std::vector<std::uint8_t> m_kinds; // lineKind of every line
+    std::unique_ptr<SetCollector> m_own;
+    SetCollector *m_collector = nullptr;
 
-    Sections<SetSection> m_sets;                  // crc.dat
-    Sections<BiosSection> m_bioses;               // bioscrc.dat
-    std::vector<std::vector<std::string>> m_archiveCrcs; // filecrc.dat, by section of crc.dat
+    std::vector<ArchiveCrcs> m_archiveCrcs; // filecrc.dat, by section of crc.dat
     static constexpr std::size_t NoJob = static_cast<std::size_t>(-1);
     std::vector<std::size_t> m_readerJob; // by section of crc.dat: its archive's job, or NoJob
     std::unique_ptr<ArchiveReader> m_reader;
-    NameSet m_noGoodDump;
     NameSet m_badBioses;
     AuditResult m_result;
 };
@@ -823,7 +887,7 @@ AuditResult RunRomAudit(const std::vector<std::string_view> &cleanedLines, const
                         InitFlow, const std::function<void(int)> &progress,
                         const std::function<void(const ArchiveScanStep &)> &scanStep, ArchivePrefetch *prefetch)
 {
-    return RomAudit(cleanedLines, romFolders, prefetch).run(progress, scanStep);
+    return RomAudit(cleanedLines, romFolders, prefetch, prefetch ? &prefetch->m_state->collector : nullptr).run(progress, scanStep);
 }
 
 } // namespace kestrune

@@ -3,6 +3,7 @@
 #include "core/database/initflow.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -53,11 +54,12 @@ struct ArchiveScanStep
     std::string archive;     // path of the archive being scanned
 };
 
-// Reads the set archives of the ROM folders on a few cores while the machine list is still
-// arriving: each set name offered is looked up in the folders' listing (made once, at the
-// start) and its own archive's directory read, so that the audit afterwards finds it read. The
-// audit decides exactly as without it; an archive it was not offered, or one listed under
-// another folder by then, it reads itself.
+// Follows the machine list while it is still arriving, so that little of the audit is left
+// when it ends: each set name offered is looked up in the ROM folders' listing (made once, at
+// the start) and its own archive's directory read on a few cores, and each set whose lines are
+// complete is taken (its folder, its ROMs, its disks checked). The audit decides exactly as
+// without it: an archive it was not offered it reads itself, and when the folders no longer
+// hold what they held at the start it takes the whole list afresh.
 class ArchivePrefetch
 {
 public:
@@ -71,7 +73,7 @@ public:
     struct Taken
     {
         bool offered = false; // false: the archive at that path was not offered
-        std::optional<std::vector<std::string>> crcs; // nullopt: missing or damaged
+        std::optional<std::vector<std::uint32_t>> crcs; // nullopt: missing or damaged
     };
     // What was read for the archive at path, waiting for a read still under way. Each is
     // handed over once.
@@ -79,7 +81,15 @@ public:
 
     std::size_t offered() const;
 
+    // The list so far (the same vector each time, grown since the last call), on the thread
+    // that feeds it: takes the sets that are complete.
+    void follow(const std::vector<std::string_view> &lines);
+
 private:
+    friend AuditResult RunRomAudit(const std::vector<std::string_view> &, const std::vector<std::string> &, InitFlow,
+                                   const std::function<void(int)> &, const std::function<void(const ArchiveScanStep &)> &,
+                                   ArchivePrefetch *);
+
     struct State;
     std::unique_ptr<State> m_state;
 };

@@ -67,6 +67,7 @@ std::unique_ptr<ArchivePrefetch> StartArchivePrefetch(InitFlow flow, const std::
         return nullptr;
     auto prefetch = std::make_unique<ArchivePrefetch>(std::move(folders));
     list.setSetNameHandler([target = prefetch.get()](std::string_view set) { target->offer(set); });
+    list.setLinesHandler([target = prefetch.get()](const std::vector<std::string_view> &lines) { target->follow(lines); });
     return prefetch;
 }
 

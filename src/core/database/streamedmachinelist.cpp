@@ -85,14 +85,21 @@ void StreamedMachineList::takeLine(std::string_view raw)
     }
 }
 
+void StreamedMachineList::linesAdded(std::size_t before)
+{
+    if (m_onLines && m_lines.size() != before)
+        m_onLines(m_lines);
+}
+
 void StreamedMachineList::feed(std::string_view bytes)
 {
     m_bytes += bytes.size();
+    const std::size_t before = m_lines.size();
     while (!bytes.empty()) {
         const char *nl = static_cast<const char *>(std::memchr(bytes.data(), '\n', bytes.size()));
         if (!nl) {
             m_partial.append(bytes);
-            return;
+            break;
         }
         const std::size_t length = static_cast<std::size_t>(nl - bytes.data());
         if (m_partial.empty()) {
@@ -105,14 +112,17 @@ void StreamedMachineList::feed(std::string_view bytes)
         }
         bytes.remove_prefix(length + 1);
     }
+    linesAdded(before);
 }
 
 void StreamedMachineList::finish()
 {
     if (!m_partial.empty()) {
+        const std::size_t before = m_lines.size();
         const std::string last = std::move(m_partial);
         m_partial.clear();
         takeLine(last);
+        linesAdded(before);
     }
 }
 
@@ -241,6 +251,8 @@ bool StreamedMachineList::readFile(const std::filesystem::path &path, std::strin
         }
         if (!ok && error)
             *error = "Cannot read " + path.string();
+        // The parts were read without it: their lines were not ours yet.
+        linesAdded(0);
     }
     ::close(fd);
     if (!ok && error && error->empty())

@@ -25,6 +25,12 @@ public:
 
     // Called with each set's name as its line arrives (to start reading its archive early).
     void setSetNameHandler(std::function<void(std::string_view)> handler) { m_onSetName = std::move(handler); }
+    // Called on the feeding thread with lines() whenever lines were added (to follow the sets
+    // as they complete).
+    void setLinesHandler(std::function<void(const std::vector<std::string_view> &)> handler)
+    {
+        m_onLines = std::move(handler);
+    }
 
     void feed(std::string_view bytes);
     // The last line, when the text does not end with a line feed.
@@ -49,6 +55,7 @@ public:
 
 private:
     void takeLine(std::string_view raw);
+    void linesAdded(std::size_t before);
     // Feeds the bytes from begin to end of fd, then finish.
     bool readRange(int fd, long long begin, long long end);
     std::string_view store(std::string_view text);
@@ -62,6 +69,7 @@ private:
     std::string m_rom;      // scratch for one shortened ROM line
     std::unique_ptr<char[]> m_readBuffer;
     std::function<void(std::string_view)> m_onSetName;
+    std::function<void(const std::vector<std::string_view> &)> m_onLines;
     std::size_t m_bytes = 0;
     std::size_t m_lineCount = 0;
     bool m_endsWithRootClose = false;

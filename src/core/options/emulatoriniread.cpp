@@ -200,7 +200,10 @@ void LineReader::screenRow(int number, std::string_view kind, const std::string 
 
 void LineReader::apply(std::string_view line)
 {
-    const auto begins = [line](std::string_view test) { return line.starts_with(test); };
+    // Some two hundred keys are tried on every line: the first character turns most away.
+    const auto begins = [line](std::string_view test) {
+        return !line.empty() && line.front() == test.front() && line.starts_with(test);
+    };
     const auto contains = [line](std::string_view test) { return line.find(test) != std::string_view::npos; };
     // The recording keys stand first on their line, or first after the '#' that comments them
     // out: a file name or another key's value that holds "aviwrite" is not the aviwrite line.
