@@ -615,6 +615,22 @@ ArchivePrefetch::Taken ArchivePrefetch::take(const std::string &path)
     return taken;
 }
 
+std::unordered_map<std::string, std::optional<ArchiveCrcs>> ArchivePrefetch::takeFinished()
+{
+    std::unordered_map<std::string, std::optional<ArchiveCrcs>> finished;
+    const std::lock_guard<std::mutex> lock(m_state->mutex);
+    finished.reserve(m_state->results.size());
+    for (auto it = m_state->results.begin(); it != m_state->results.end();) {
+        if (it->second.progress == State::Progress::Done) {
+            finished.emplace(it->first, std::move(it->second.crcs));
+            it = m_state->results.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return finished;
+}
+
 std::size_t ArchivePrefetch::offered() const
 {
     const std::lock_guard<std::mutex> lock(m_state->mutex);
@@ -722,8 +738,11 @@ public:
     AuditResult run(const std::function<void(int)> &progress, const std::function<void(const ArchiveScanStep &)> &scanStep)
     {
         m_collector->take(m_lines, true);
-        StartReadingArchives();
+        // What the early readers have finished is taken at once; only the rest is read here.
+        if (m_prefetch)
+            m_early = m_prefetch->takeFinished();
         CheckBioses();
+        StartReadingArchives();
         ScanArchives(progress, scanStep);
         DecideStatus();
         m_result.noGoodDump = std::move(m_collector->noGoodDumpOrder);
@@ -739,10 +758,15 @@ private:
                 continue;
             }
             const std::string path = m_collector->folders().archivePath(*bios.folder, bios.name);
-            ArchivePrefetch::Taken early;
-            if (m_prefetch)
-                early = m_prefetch->take(path);
-            std::optional<ArchiveCrcs> crcs = early.offered ? std::move(early.crcs) : archiveCrcs(path);
+            std::optional<ArchiveCrcs> crcs;
+            if (const auto read = m_early.find(path); read != m_early.end()) {
+                crcs = read->second; // the BIOS's own set takes it again
+            } else {
+                ArchivePrefetch::Taken early;
+                if (m_prefetch)
+                    early = m_prefetch->take(path);
+                crcs = early.offered ? std::move(early.crcs) : archiveCrcs(path);
+            }
             // An archive that exists but cannot be read is not held against the BIOS.
             if (!crcs)
                 continue;
@@ -761,14 +785,21 @@ private:
     void StartReadingArchives()
     {
         const std::vector<SetSection> &sets = m_collector->sets.items();
+        m_archiveCrcs.assign(sets.size(), {});
         std::vector<std::string> paths;
         m_readerJob.assign(sets.size(), NoJob);
         for (std::size_t s = 0; s < sets.size(); ++s) {
             // A clone kept inside its parent's archive has no archive of its own.
             if (!sets[s].found || !sets[s].ownArchive)
                 continue;
+            std::string path = m_collector->folders().archivePath(sets[s].folder, sets[s].name);
+            if (const auto read = m_early.find(path); read != m_early.end()) {
+                if (read->second)
+                    m_archiveCrcs[s] = std::move(*read->second);
+                continue;
+            }
             m_readerJob[s] = paths.size();
-            paths.push_back(m_collector->folders().archivePath(sets[s].folder, sets[s].name));
+            paths.push_back(std::move(path));
         }
         m_reader = std::make_unique<ArchiveReader>(std::move(paths), m_prefetch);
     }
@@ -776,7 +807,6 @@ private:
     void ScanArchives(const std::function<void(int)> &progress, const std::function<void(const ArchiveScanStep &)> &scanStep)
     {
         const std::vector<SetSection> &sets = m_collector->sets.items();
-        m_archiveCrcs.assign(sets.size(), {});
         std::size_t found = 0;
         for (const SetSection &set : sets)
             found += set.found ? 1 : 0;
@@ -873,6 +903,7 @@ private:
     std::unique_ptr<SetCollector> m_own;
     SetCollector *m_collector = nullptr;
 
+    std::unordered_map<std::string, std::optional<ArchiveCrcs>> m_early; // read while the list arrived, by path
     std::vector<ArchiveCrcs> m_archiveCrcs; // filecrc.dat, by section of crc.dat
     static constexpr std::size_t NoJob = static_cast<std::size_t>(-1);
     std::vector<std::size_t> m_readerJob; // by section of crc.dat: its archive's job, or NoJob

@@ -78,6 +78,8 @@ public:
     // What was read for the archive at path, waiting for a read still under way. Each is
     // handed over once.
     Taken take(const std::string &path);
+    // Every archive read so far, by path, handed over at once (each once, as take does).
+    std::unordered_map<std::string, std::optional<std::vector<std::uint32_t>>> takeFinished();
 
     std::size_t offered() const;
 

@@ -38,6 +38,7 @@ MachineListRun::MachineListRun(InitFlow flow, QObject *parent)
     m_follow->setInterval(20);
     connect(m_follow, &QTimer::timeout, this, &MachineListRun::follow);
     connect(m_runner, &ProcessRunner::finished, this, [this](int) {
+        m_listEnded = std::chrono::steady_clock::now();
         stopFollowing(true);
         if (!m_failed)
             emit listDone();

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -50,6 +51,8 @@ public:
     // How much of the emulator's list has been read while it was printing (for the curious and
     // the tests).
     std::size_t bytesFollowed() const;
+    // When the emulator's last run ended (for the benchmarks, which tell its time from ours).
+    std::chrono::steady_clock::time_point listEnded() const { return m_listEnded; }
 
     // Lets pending events through at most every few milliseconds: the pipeline calls this once
     // per item, tens of thousands of times.
@@ -72,6 +75,7 @@ private:
     std::unique_ptr<StreamedMachineList> m_list;
     std::unique_ptr<ArchivePrefetch> m_prefetch; // reads archives for the names m_list gives
     int m_listFd = -1;
+    std::chrono::steady_clock::time_point m_listEnded;
 };
 
 } // namespace kestrune
