@@ -435,10 +435,15 @@ TEST(RomAudit, ReadsTheOlderGameListAndSeveralFolders)
     const std::filesystem::path first = dir / "first", second = dir / "second";
     std::filesystem::create_directories(first);
     const std::string md5 = "00112233445566778899aabbccddeeff";
-    test::writeChdV3Header(second / "harddisk" / "hd1.chd", md5, BadSha1);
+    // An archive and a disk folder that the folder holds as links to elsewhere count as its own.
+    const std::filesystem::path elsewhere = dir / "elsewhere";
+    test::writeChdV3Header(elsewhere / "harddisk" / "hd1.chd", md5, BadSha1);
+    std::filesystem::create_directories(second);
+    std::filesystem::create_directory_symlink(elsewhere / "harddisk", second / "harddisk");
     test::writeChdV3Header(second / "wrongdisk" / "hd2.chd", "ffeeddccbbaa99887766554433221100", BadSha1);
     writeZipWithCrcs(second / "oldbios.zip", {"0a0a0a0a"});
-    writeZipWithCrcs(second / "oldgame.zip", {"0b0b0b0b"});
+    writeZipWithCrcs(elsewhere / "oldgame.zip", {"0b0b0b0b"});
+    std::filesystem::create_symlink(elsewhere / "oldgame.zip", second / "oldgame.zip");
     writeZipWithCrcs(first / "oldclone.zip", {"0c0c0c0c"});
     writeZipWithCrcs(second / "harddisk.zip", {"0d0d0d0d"});
     writeZipWithCrcs(second / "wrongdisk.zip", {"0e0e0e0e"});

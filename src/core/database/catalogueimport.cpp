@@ -3,11 +3,11 @@
 #include "core/database/gameinfo.h"
 #include "core/database/inilookup.h"
 #include "core/database/listline.h"
+#include "core/database/workparts.h"
 
 #include <algorithm>
 #include <cstring>
 #include <iterator>
-#include <thread>
 
 namespace kestrune {
 
@@ -387,12 +387,10 @@ BuildResult BuildDatabase(const std::vector<std::string_view> &lines, const Bios
     // before, the whole list is read from there on as if from a start, so the parts give the
     // lines one reading would, in the same order.
     const std::size_t count = lines.size();
-    constexpr std::size_t kLeastPart = 20000;
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t wanted = std::clamp<std::size_t>(count / kLeastPart, 1, cores);
+    const std::vector<std::size_t> even = PartStarts(count, 20000);
     std::vector<std::size_t> starts{0};
-    for (std::size_t k = 1; k < wanted; ++k) {
-        std::size_t at = std::max(count / wanted * k, starts.back());
+    for (std::size_t k = 1; k + 1 < even.size(); ++k) {
+        std::size_t at = std::max(even[k], starts.back());
         while (at < count && !(tagsOf(lines[at]) & GameEnd))
             ++at;
         if (at + 1 < count)
@@ -400,16 +398,11 @@ BuildResult BuildDatabase(const std::vector<std::string_view> &lines, const Bios
     }
     starts.push_back(count);
     std::vector<BuildResult> parts(starts.size() - 1);
-    std::vector<std::thread> builders;
-    for (std::size_t k = 1; k < parts.size(); ++k) {
-        builders.emplace_back([&, k] {
-            parts[k] = buildPart(lines, starts[k], starts[k + 1], biosMap, lookupStatus, catver, nplayers, {});
-        });
-    }
-    // The first part here, where the user interface may be let through.
-    parts[0] = buildPart(lines, starts[0], starts[1], biosMap, lookupStatus, catver, nplayers, letEventsThrough);
-    for (std::thread &builder : builders)
-        builder.join();
+    // The user interface is let through from the first part alone, on the calling thread.
+    RunParts(starts, [&](std::size_t part, std::size_t from, std::size_t to) {
+        parts[part] = buildPart(lines, from, to, biosMap, lookupStatus, catver, nplayers,
+                                part == 0 ? letEventsThrough : std::function<void()>());
+    });
 
     BuildResult result = std::move(parts[0]);
     for (std::size_t k = 1; k < parts.size(); ++k) {

@@ -60,7 +60,9 @@ struct BuildResult
 
 // Builds a database line for every game of the cleaned machine list; BIOS sets, devices and
 // machines that cannot run get none. catver and nplayers are the optional list files (null
-// when absent). letEventsThrough is called once per game.
+// when absent). The list is built in parts on several cores: lookupStatus, catver and nplayers
+// are asked from several threads at once. letEventsThrough is called from the calling thread,
+// once per game of the first part.
 BuildResult BuildDatabase(const std::vector<std::string_view> &lines, const BiosMap &biosMap,
                           const StatusLookup &lookupStatus, const IniLookup *catver,
                           const IniLookup *nplayers, const std::function<void()> &letEventsThrough = {});

@@ -22,6 +22,7 @@
 
 #include <memory>
 #include <optional>
+#include <thread>
 #include <utility>
 
 namespace kestrune {
@@ -56,6 +57,20 @@ MachineListRun::MachineListRun(InitFlow flow, QObject *parent)
 MachineListRun::~MachineListRun()
 {
     stopFollowing(false);
+    if (m_releasing.joinable())
+        m_releasing.join();
+}
+
+void MachineListRun::releaseList()
+{
+    // A list of this size takes a tenth of a second to give back, which the user would wait
+    // for between the build and the list on screen.
+    if (m_releasing.joinable())
+        m_releasing.join();
+    m_releasing = std::thread([list = std::move(m_list), prefetch = std::move(m_prefetch)]() mutable {
+        list.reset(); // holds the early readers' handlers
+        prefetch.reset();
+    });
 }
 
 void MachineListRun::RunMachineList(const QString &frontDir, const QString &emulatorFile)
@@ -182,8 +197,7 @@ InitialisationResult MachineListRun::buildDatabase(RunState &state, EmulatorIniC
     };
     InitialisationResult result = RunRomInitialisation(request, state.settings(), state.database(), paced);
     flush();
-    m_list.reset();
-    m_prefetch.reset();
+    releaseList();
     return result;
 }
 

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <thread>
 
 class QTimer;
 
@@ -65,6 +66,8 @@ signals:
 private:
     void follow();
     void stopFollowing(bool finished);
+    // Gives the list and the early readers back on a thread of their own.
+    void releaseList();
 
     InitFlow m_flow;
     ProcessRunner *m_runner;
@@ -76,6 +79,7 @@ private:
     std::unique_ptr<ArchivePrefetch> m_prefetch; // reads archives for the names m_list gives
     int m_listFd = -1;
     std::chrono::steady_clock::time_point m_listEnded;
+    std::thread m_releasing;
 };
 
 } // namespace kestrune

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+namespace kestrune {
+
+// Where count items are cut into parts, one per core and each of at least leastPart items: the
+// first index of every part, then count. A single part when there is little to share.
+std::vector<std::size_t> PartStarts(std::size_t count, std::size_t leastPart);
+
+// Calls work(part, from, to) for the parts that starts gives (as PartStarts does), each on a
+// thread of its own but part 0 on the calling thread, and returns once every part is done.
+void RunParts(const std::vector<std::size_t> &starts,
+              const std::function<void(std::size_t part, std::size_t from, std::size_t to)> &work);
+
+} // namespace kestrune
