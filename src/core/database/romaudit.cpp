@@ -768,7 +768,7 @@ public:
         StartReadingArchives();
         ScanArchives(progress, scanStep);
         DecideStatus();
-        m_result.noGoodDump = std::move(m_collector->noGoodDumpOrder);
+        m_result.noGoodDump = m_collector->noGoodDumpOrder;
         return std::move(m_result);
     }
 
