@@ -17,6 +17,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -124,6 +126,26 @@ TEST(Translations, DutchGermanAndFrenchCoverEveryTextOfEveryWindowAndEnglishCome
         program.switchTo(0);
         EXPECT_EQ(textsByPlace(), english);
     }
+}
+
+// The status bar's panels fit their longest text in the language shown: "Angezeigt : 99999"
+// needs more room than "Listed : 99999", and English gives the English width back.
+TEST(Translations, TheStatusPanelsFitTheLanguageShown)
+{
+    RunningProgram program;
+    auto *listed = program.windows->main->findChild<QLabel *>(QStringLiteral("panel0"));
+    ASSERT_NE(listed, nullptr);
+    const QFontMetrics metrics(listed->font());
+    const int english = listed->minimumWidth();
+    EXPECT_GE(english, metrics.horizontalAdvance(QStringLiteral("Listed : 99999")));
+
+    program.switchTo(2);
+    const int german = metrics.horizontalAdvance(QStringLiteral("Angezeigt : 99999"));
+    ASSERT_GT(german, english) << "the German text must be the longer one for this test";
+    EXPECT_GE(listed->minimumWidth(), german);
+
+    program.switchTo(0);
+    EXPECT_EQ(listed->minimumWidth(), english);
 }
 
 // With KESTRUNE_DUMP_TEXTS=FILE the English texts of every window are written to FILE, one

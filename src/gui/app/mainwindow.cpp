@@ -1,6 +1,7 @@
 #include "gui/app/mainwindow.h"
 
 #include "gui/app/statuspanels.h"
+#include "gui/app/uitexts.h"
 
 #include "gui/app/imageset.h"
 #include "gui/app/startupsequence.h"
@@ -413,10 +414,13 @@ void MainWindow::buildStatusBar()
         m_panels[i]->setMinimumWidth(kPanelWidths[i]);
         Statusbalk->addWidget(m_panels[i], i + 1 < m_panels.size() ? 0 : 1);
     }
-    FitStatusPanels({m_panels[0], m_panels[1], m_panels[2], m_panels[3]},
-                    {tr("Listed : ") + QStringLiteral("99999"), tr("Roms : ") + QStringLiteral("99999/99999"),
-                     tr("INI : ") + QStringLiteral("N/A"), tr("INP : ") + QStringLiteral("N/A")},
-                    {kPanelWidths[0], kPanelWidths[1], kPanelWidths[2], kPanelWidths[3]});
+    // Fitted again for each language: "Angezeigt : " needs more room than "Listed : ".
+    (new UiTexts(this))->add([this] {
+        FitStatusPanels({m_panels[0], m_panels[1], m_panels[2], m_panels[3]},
+                        {tr("Listed : ") + QStringLiteral("99999"), tr("Roms : ") + QStringLiteral("99999/99999"),
+                         tr("INI : ") + QStringLiteral("N/A"), tr("INP : ") + QStringLiteral("N/A")},
+                        {kPanelWidths[0], kPanelWidths[1], kPanelWidths[2], kPanelWidths[3]});
+    });
     setStatusBar(Statusbalk);
 }
 
