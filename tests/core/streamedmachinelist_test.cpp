@@ -9,6 +9,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace kestrune {
 namespace {
 
@@ -145,6 +148,26 @@ TEST(StreamedMachineList, ReadsFilesAndTellsACutListFromAWholeOne)
     std::string error;
     EXPECT_FALSE(missing.readFile(dir / "absent.xml", &error));
     EXPECT_THAT(error, ::testing::HasSubstr("absent.xml"));
+
+    // A file still being written is read a piece at a time when asked to stop at a limit, and
+    // the pieces give what one reading gives.
+    StreamedMachineList pieces;
+    const int fd = ::open((dir / "whole.xml").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    long long read = 0;
+    int calls = 0;
+    for (long long got = 1; got > 0; ++calls) {
+        got = pieces.readAvailable(fd, nullptr, 37);
+        ASSERT_GE(got, 0);
+        EXPECT_LE(got, 37);
+        read += got;
+    }
+    ::close(fd);
+    pieces.finish();
+    EXPECT_EQ(read, static_cast<long long>(kOlder.size()));
+    EXPECT_GT(calls, static_cast<int>(kOlder.size() / 37));
+    EXPECT_TRUE(pieces.lines() == whole.lines());
+    EXPECT_TRUE(pieces.endsWithRootClose());
 }
 
 } // namespace

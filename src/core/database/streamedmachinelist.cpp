@@ -126,13 +126,14 @@ void StreamedMachineList::finish()
     }
 }
 
-long long StreamedMachineList::readAvailable(int fd, std::string *error)
+long long StreamedMachineList::readAvailable(int fd, std::string *error, long long limit)
 {
     if (!m_readBuffer)
         m_readBuffer = std::make_unique<char[]>(kReadSize);
     long long total = 0;
-    while (true) {
-        const ssize_t got = ::read(fd, m_readBuffer.get(), kReadSize);
+    while (limit < 0 || total < limit) {
+        const std::size_t want = limit < 0 ? kReadSize : static_cast<std::size_t>(std::min<long long>(kReadSize, limit - total));
+        const ssize_t got = ::read(fd, m_readBuffer.get(), want);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
@@ -145,6 +146,7 @@ long long StreamedMachineList::readAvailable(int fd, std::string *error)
         feed(std::string_view(m_readBuffer.get(), static_cast<std::size_t>(got)));
         total += got;
     }
+    return total;
 }
 
 bool StreamedMachineList::readDescriptor(int fd, std::string *error)

@@ -42,9 +42,10 @@ public:
     // Reads a file descriptor to its end through feed and finish.
     bool readDescriptor(int fd, std::string *error = nullptr);
     // Feeds what can be read from fd now, up to its present end (a file another process is
-    // still writing); finish follows once the writer is done. Returns the bytes read, or -1 on
-    // an error.
-    long long readAvailable(int fd, std::string *error = nullptr);
+    // still writing), or up to limit bytes, whichever comes first: a writer faster than the
+    // reading would otherwise keep the caller here until it ends. finish follows once the writer
+    // is done. Returns the bytes read, or -1 on an error.
+    long long readAvailable(int fd, std::string *error = nullptr, long long limit = -1);
 
     const std::vector<std::string_view> &lines() const { return m_lines; }
     // Whether the last non-empty line of the whole text is the root element's closing tag, as a

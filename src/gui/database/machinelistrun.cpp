@@ -36,8 +36,8 @@ MachineListRun::MachineListRun(InitFlow flow, QObject *parent)
     m_runner->setIdlePriority(true);
     // Often enough that the list is read about as fast as the emulator prints it, in pieces
     // small enough that the window repaints in between.
-    m_follow->setInterval(20);
-    connect(m_follow, &QTimer::timeout, this, &MachineListRun::follow);
+    m_follow->setInterval(kFollowInterval);
+    connect(m_follow, &QTimer::timeout, this, [this] { follow(false); });
     connect(m_runner, &ProcessRunner::finished, this, [this](int) {
         m_listEnded = std::chrono::steady_clock::now();
         stopFollowing(true);
@@ -95,6 +95,7 @@ void MachineListRun::RunMachineList(const QString &frontDir, const QString &emul
     // The archives are read while the emulator prints; a mame.ini without a rompath line
     // leaves this to the audit itself.
     m_prefetch = StartArchivePrefetch(m_flow, std::filesystem::path(encodePath(m_frontDir)), {}, *m_list);
+    m_follow->setInterval(kFollowInterval);
     m_follow->start();
 }
 
@@ -120,19 +121,29 @@ std::size_t MachineListRun::bytesFollowed() const
     return m_list ? m_list->bytesRead() : 0;
 }
 
-void MachineListRun::follow()
+void MachineListRun::follow(bool toTheEnd)
 {
     if (!m_list || m_listFd < 0)
         return;
-    if (m_list->readAvailable(m_listFd) < 0)
+    // A few megabytes at a time, about a frame's worth of reading: the emulator prints the
+    // later part of its list faster than it is read, and reading on to the end of what is there
+    // kept the window from repainting for a second. When there is more, the next piece is read
+    // as soon as the window has had its turn.
+    constexpr long long kPiece = 2 << 20;
+    const long long read = m_list->readAvailable(m_listFd, nullptr, toTheEnd ? -1 : kPiece);
+    if (read < 0) {
         m_list.reset(); // read again from the file once the run is over
+        return;
+    }
+    if (!toTheEnd)
+        m_follow->setInterval(read == kPiece ? 0 : kFollowInterval);
 }
 
 void MachineListRun::stopFollowing(bool finished)
 {
     m_follow->stop();
     if (finished && m_list && m_listFd >= 0) {
-        follow();
+        follow(true);
         if (m_list)
             m_list->finish();
     } else {

@@ -64,11 +64,13 @@ signals:
     void failed(const QString &reason);
 
 private:
-    void follow();
+    // Reads what the emulator has added to the list, a piece at a time or (toTheEnd) all of it.
+    void follow(bool toTheEnd);
     void stopFollowing(bool finished);
     // Gives the list and the early readers back on a thread of their own.
     void releaseList();
 
+    static constexpr int kFollowInterval = 20; // milliseconds
     InitFlow m_flow;
     ProcessRunner *m_runner;
     QTimer *m_follow;
