@@ -253,18 +253,12 @@ void PreferencesDialog::buildOptionsTab()
     layout->addLayout(right, 2);
 }
 
-void PreferencesDialog::buildFoldersTab()
+void PreferencesDialog::addFolderRows(QGroupBox *group, bool mameTab)
 {
-    auto *tab = new QWidget;
-    tab->setObjectName(QStringLiteral("folderstab"));
-    m_tabs[1] = tab;
-    auto *group = new QGroupBox(tab);
-    group->setObjectName(QStringLiteral("guifoldersgroup"));
-    m_groups[3] = group;
     auto *grid = new QGridLayout(group);
     int row = 0;
     for (FolderRow &folder : m_folders) {
-        if (folder.mameTab)
+        if (folder.mameTab != mameTab)
             continue;
         folder.line = new QLineEdit(group);
         folder.line->setObjectName(QString::fromLatin1(folder.edit));
@@ -283,6 +277,17 @@ void PreferencesDialog::buildFoldersTab()
         connect(folder.clear, &QToolButton::clicked, this, [this, &folder] { clearFolder(folder); });
         connect(folder.browse, &QToolButton::clicked, this, [this, &folder] { browseFolder(folder); });
     }
+}
+
+void PreferencesDialog::buildFoldersTab()
+{
+    auto *tab = new QWidget;
+    tab->setObjectName(QStringLiteral("folderstab"));
+    m_tabs[1] = tab;
+    auto *group = new QGroupBox(tab);
+    group->setObjectName(QStringLiteral("guifoldersgroup"));
+    m_groups[3] = group;
+    addFolderRows(group, false);
 
     auto *optional = new QGroupBox(tab);
     optional->setObjectName(QStringLiteral("optionalfilesgroup"));
@@ -313,28 +318,7 @@ void PreferencesDialog::buildMameTab()
     auto *group = new QGroupBox(tab);
     group->setObjectName(QStringLiteral("mamefoldersgroup"));
     m_groups[5] = group;
-    auto *grid = new QGridLayout(group);
-    int row = 0;
-    for (FolderRow &folder : m_folders) {
-        if (!folder.mameTab)
-            continue;
-        folder.line = new QLineEdit(group);
-        folder.line->setObjectName(QString::fromLatin1(folder.edit));
-        folder.browse = new QToolButton(group);
-        folder.browse->setObjectName(QString::fromLatin1(folder.edit) + QStringLiteral("browse"));
-        folder.browse->setText(QStringLiteral("..."));
-        folder.clear = new QToolButton(group);
-        folder.clear->setObjectName(QString::fromLatin1(folder.edit) + QStringLiteral("clear"));
-        auto *label = new QLabel(group);
-        label->setObjectName(QString::fromLatin1(folder.edit) + QStringLiteral("label"));
-        label->setBuddy(folder.line);
-        grid->addWidget(label, row, 0);
-        grid->addWidget(folder.line, row, 1);
-        grid->addWidget(folder.browse, row, 2);
-        grid->addWidget(folder.clear, row++, 3);
-        connect(folder.clear, &QToolButton::clicked, this, [this, &folder] { clearFolder(folder); });
-        connect(folder.browse, &QToolButton::clicked, this, [this, &folder] { browseFolder(folder); });
-    }
+    addFolderRows(group, true);
     // Any change of the ROM search path may change the ROM set.
     connect(folderEdit("mameromdir"), &QLineEdit::textEdited, this, [this] { emulatorFoldersChanged = true; });
     connect(folderEdit("mameromdir"), &QLineEdit::textChanged, this, [this] { emulatorFoldersChanged = true; });

@@ -162,6 +162,9 @@ protected:
 private:
     void buildOptionsTab();
     void buildFoldersTab();
+    // The rows of the folders of one tab (the emulator's or the front end's) into group: the
+    // edit, its browse and clear buttons and its caption.
+    void addFolderRows(QGroupBox *group, bool mameTab);
     void buildMameTab();
     void buildAppearanceTab();
     QWidget *buildControllerTab(int index);

@@ -153,6 +153,14 @@ QCheckBox *OptionsDialog::check(QWidget *parent, const char *name, const char *c
     return box;
 }
 
+std::vector<QString> OptionsDialog::captionsOf(std::initializer_list<const char *> texts)
+{
+    std::vector<QString> captions;
+    for (const char *text : texts)
+        captions.push_back(QObject::tr(text));
+    return captions;
+}
+
 QComboBox *OptionsDialog::choice(QWidget *parent, const char *name, const std::vector<QString> &captions,
                                  std::function<int(const OptionSet &)> get, std::function<void(OptionSet &, int)> set)
 {

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,8 @@ private:
     // Controls bound to the option set through accessors; each registers how it is refreshed.
     QCheckBox *check(QWidget *parent, const char *name, const char *caption, std::function<bool &(OptionSet &)> field,
                      bool updatesDependents = false);
+    // The captions of a pick, each in the language shown.
+    static std::vector<QString> captionsOf(std::initializer_list<const char *> texts);
     QComboBox *choice(QWidget *parent, const char *name, const std::vector<QString> &captions,
                       std::function<int(const OptionSet &)> get, std::function<void(OptionSet &, int)> set);
     QSlider *slider(QWidget *parent, const char *name, int minimum, int maximum, int initial,

@@ -15,18 +15,6 @@
 
 namespace kestrune {
 
-namespace {
-
-std::vector<QString> captionsOf(std::initializer_list<const char *> texts)
-{
-    std::vector<QString> captions;
-    for (const char *text : texts)
-        captions.push_back(QObject::tr(text));
-    return captions;
-}
-
-} // namespace
-
 QWidget *OptionsDialog::buildInputTab()
 {
     auto *page = new QWidget;

@@ -28,14 +28,6 @@ std::vector<QString> numbered(const char *first, const char *one, const char *ma
     return captions;
 }
 
-std::vector<QString> captionsOf(std::initializer_list<const char *> texts)
-{
-    std::vector<QString> captions;
-    for (const char *text : texts)
-        captions.push_back(QObject::tr(text));
-    return captions;
-}
-
 } // namespace
 
 QWidget *OptionsDialog::buildDisplayTab()
