@@ -13,6 +13,7 @@
 #include "gui/media/driverinfodialog.h"
 #include "gui/media/gamedetailsdialog.h"
 #include "gui/media/infotextpane.h"
+#include "gui/media/pagelayout.h"
 
 #include <QAction>
 #include <QTabWidget>
@@ -24,17 +25,6 @@ namespace {
 
 constexpr int kHistoryTab = 1;
 constexpr int kScreenshotTab = 0;
-
-QVBoxLayout *pageLayout(QWidget *page)
-{
-    if (auto *layout = qobject_cast<QVBoxLayout *>(page->layout()))
-        return layout;
-    if (page->layout())
-        return nullptr;
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    return layout;
-}
 
 } // namespace
 
@@ -52,14 +42,14 @@ HistoryController::HistoryController(RunState &state, MainFrame &frame, StartupS
     QWidget *historyPage = frame.PageControl1->widget(kHistoryTab);
     m_pane = new InfoTextPane(historyPage);
     m_pane->setObjectName(QStringLiteral("historyscherm"));
-    if (QVBoxLayout *layout = pageLayout(historyPage))
+    if (QVBoxLayout *layout = PageLayout(historyPage))
         layout->addWidget(m_pane);
 
     QWidget *screenshotPage = frame.PageControl1->widget(kScreenshotTab);
     m_paneBelow = new InfoTextPane(screenshotPage);
     m_paneBelow->setObjectName(QStringLiteral("historyscherm2"));
     m_paneBelow->hide();
-    if (QVBoxLayout *layout = pageLayout(screenshotPage))
+    if (QVBoxLayout *layout = PageLayout(screenshotPage))
         layout->addWidget(m_paneBelow);
 
     for (InfoTextPane *pane : {m_pane, m_paneBelow})

@@ -9,6 +9,7 @@
 #include "gui/app/startupsequence.h"
 #include "gui/app/textcodec.h"
 #include "gui/media/imagepane.h"
+#include "gui/media/pagelayout.h"
 #include "gui/media/moviepane.h"
 
 #include <QTabWidget>
@@ -33,20 +34,6 @@ constexpr PaneInfo kPanes[] = {
 constexpr int kMovieTab = 7;
 constexpr int kHistoryTab = 1;
 
-QVBoxLayout *pageLayout(QTabWidget *pages, int tab)
-{
-    QWidget *page = pages->widget(tab);
-    if (!page)
-        return nullptr;
-    if (auto *layout = qobject_cast<QVBoxLayout *>(page->layout()))
-        return layout;
-    if (page->layout())
-        return nullptr;
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    return layout;
-}
-
 } // namespace
 
 PaneAreaController::PaneAreaController(QTabWidget *pages, QTimer *timer, Sources sources, QObject *parent)
@@ -67,7 +54,7 @@ PaneAreaController::PaneAreaController(QTabWidget *pages, QTimer *timer, Sources
         pane->setObjectName(QString::fromLatin1(info.objectName));
         pane->setPicture(logo);
         // The pane comes first on its page: the screenshot page may hold the text shown below it.
-        if (QVBoxLayout *layout = pageLayout(pages, info.tab))
+        if (QVBoxLayout *layout = PageLayout(pages->widget(info.tab)))
             layout->insertWidget(0, pane, 1);
         m_panes[static_cast<std::size_t>(info.kind)] = pane;
     }
@@ -75,7 +62,7 @@ PaneAreaController::PaneAreaController(QTabWidget *pages, QTimer *timer, Sources
 
     m_movie = new MoviePane(pages->widget(kMovieTab));
     m_movie->setObjectName(QStringLiteral("mng"));
-    if (QVBoxLayout *layout = pageLayout(pages, kMovieTab))
+    if (QVBoxLayout *layout = PageLayout(pages->widget(kMovieTab)))
         layout->insertWidget(0, m_movie, 1);
     m_movie->showStill(m_staticPicture);
 

@@ -202,20 +202,17 @@ QSlider *OptionsDialog::slider(QWidget *parent, const char *name, int minimum, i
 
 QLineEdit *OptionsDialog::text(QWidget *parent, const char *name, std::function<std::string &(OptionSet &)> field)
 {
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    connect(edit, &QLineEdit::textChanged, this, [this, field](const QString &value) {
-        if (!m_refreshing)
-            field(o()) = encodeText(value);
-    });
-    m_refreshers.push_back([this, edit, field] { edit->setText(decodeText(field(o()))); });
-    return edit;
+    return bindText(new QLineEdit(parent), name, std::move(field));
 }
 
 QLineEdit *OptionsDialog::filtered(QWidget *parent, const char *name, const QString &allowed, int maxLength,
                                    std::function<std::string &(OptionSet &)> field)
 {
-    auto *edit = new FilteredLineEdit(allowed, maxLength, parent);
+    return bindText(new FilteredLineEdit(allowed, maxLength, parent), name, std::move(field));
+}
+
+QLineEdit *OptionsDialog::bindText(QLineEdit *edit, const char *name, std::function<std::string &(OptionSet &)> field)
+{
     edit->setObjectName(QString::fromLatin1(name));
     connect(edit, &QLineEdit::textChanged, this, [this, field](const QString &value) {
         if (!m_refreshing)

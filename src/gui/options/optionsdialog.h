@@ -111,6 +111,8 @@ private:
     QLineEdit *text(QWidget *parent, const char *name, std::function<std::string &(OptionSet &)> field);
     QLineEdit *filtered(QWidget *parent, const char *name, const QString &allowed, int maxLength,
                         std::function<std::string &(OptionSet &)> field);
+    // Names edit and keeps it and the option's text the same, both ways.
+    QLineEdit *bindText(QLineEdit *edit, const char *name, std::function<std::string &(OptionSet &)> field);
     QLabel *label(QWidget *parent, const char *caption, const char *name = nullptr);
     QGroupBox *group(QWidget *parent, const char *caption, const char *name = nullptr);
     QWidget *filePicker(QWidget *parent, QLineEdit *edit, const char *buttonName, FileChoice choice,
