@@ -429,7 +429,7 @@ TEST(ReadEmulatorIniLines, TableOfLines)
              EXPECT_EQ(o.snapshotformat, 4); EXPECT_EQ(o.snapshotview, 2);
              EXPECT_EQ(o.snapshotresolution, 1); EXPECT_EQ(o.Snapshotcustom, "640x480");
          }},
-        {"prescale above 4 is not read", {"prescale                7"}, [](OptionSet &o) { o.prescale = 2; },
+        {"prescale above 8 is not read", {"prescale                9"}, [](OptionSet &o) { o.prescale = 2; },
          [](const OptionSet &o, const EmulatorFolders &) { EXPECT_EQ(o.prescale, 2); }},
         {"joystick map and devices", {"joystick_map            s8.4s8", "paddle_device           lightgun", "dial_device             wheel"},
          [](OptionSet &o) { o.dial_controller = 1; },
@@ -667,7 +667,7 @@ TEST(EmulatorIniText, ValueShapes)
     o.beam = 1600;
     o.deadzone = 5;
     o.volume = 0;
-    o.prescale = 7;
+    o.prescale = 9;
     o.renderer = Renderer::opengl;
     o.controller = 4;
     o.numscreens = -1;
@@ -700,7 +700,7 @@ TEST(EmulatorIniText, ValueShapes)
     EXPECT_TRUE(has("numscreens              0"));
     EXPECT_TRUE(has("frameskip               -1"));
     EXPECT_TRUE(has("samplerate              "));
-    EXPECT_TRUE(has("screen                  \\\\.\\DISPLAY2"));
+    EXPECT_TRUE(has("screen                  screen1"));
     EXPECT_TRUE(has("aspect0                 5:4"));
     EXPECT_TRUE(has("resolution1             1280x1024x32@75"));
     EXPECT_TRUE(has("mngwrite                \"/x/clip one.mng\""));

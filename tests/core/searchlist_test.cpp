@@ -41,8 +41,9 @@ TEST(SearchList, TakesTheValueApartAsTheEmulatorDoes)
         // A variable that is not set gives nothing, as in the emulator: the rest of the piece stays.
         {"$UNSET_VARIABLE/roms;/b", {"/roms", "/b"}},
         {"$UNSET_VARIABLE;$EMPTY", {}},
-        // The emulator does not expand '~'; '$' without a name and an unclosed "${" stay.
-        {"~/mame;/cost$;/x/${HOME", {"~/mame", "/cost$", "/x/${HOME"}},
+        // '~' is the home folder at the start of each piece, as the emulator reads its ini
+        // files; "~user", '$' without a name and an unclosed "${" stay.
+        {"~/mame;/cost$;~;~root/x;/x/${HOME;/a~/b", {"/home/ann/mame", "/cost$", "/home/ann", "~root/x", "/x/${HOME", "/a~/b"}},
         {"$HOME_DIR/a", {"/a"}}, // the longest name is taken, not HOME
         {"${HOME}_x", {"/home/ann_x"}},
     };

@@ -47,6 +47,12 @@ std::string ExpandEnvironment(std::string_view text, const EnvironmentLookup &en
     std::string result;
     result.reserve(text.size());
     std::size_t at = 0;
+    if (text.starts_with('~') && (text.size() == 1 || text[1] == '/')) {
+        if (const auto home = environment("HOME")) {
+            result = *home;
+            at = 1;
+        }
+    }
     while (at < text.size()) {
         const char c = text[at];
         if (c != '$' || at + 1 >= text.size()) {

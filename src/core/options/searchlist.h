@@ -14,9 +14,10 @@ using EnvironmentLookup = std::function<std::optional<std::string>(std::string_v
 // The process's own environment.
 std::optional<std::string> ProcessEnvironment(std::string_view name);
 
-// $NAME and ${NAME} replaced by the variable's value, as the emulator does before it uses a
-// path; a variable that is not set gives nothing. A '$' that starts no name, or a "${" that is
-// never closed, stays as it is. A leading '~' is kept: the emulator does not expand it either.
+// $NAME and ${NAME} replaced by the variable's value, as the emulator does with the paths of its
+// ini files; a variable that is not set gives nothing. A '$' that starts no name, or a "${" that
+// is never closed, stays as it is. A leading '~' alone or before '/' is $HOME (the emulator
+// expands it too, in every piece of a list); "~user" stays.
 std::string ExpandEnvironment(std::string_view text, const EnvironmentLookup &environment = ProcessEnvironment);
 
 // A folder value the emulator treats as a search list, taken apart its way: pieces separated by
