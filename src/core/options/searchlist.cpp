@@ -121,6 +121,13 @@ std::optional<std::string> FirstUsableFolder(std::string_view value, const Envir
     return std::nullopt;
 }
 
+std::string SingleFolder(std::string_view value, std::string_view fallback, const EnvironmentLookup &environment)
+{
+    if (!IsSearchList(value) && value.find('"') == std::string_view::npos)
+        return std::string(value);
+    return FirstUsableFolder(value, environment).value_or(std::string(fallback));
+}
+
 std::string AppendMissingPieces(std::string_view list, std::string_view extra)
 {
     std::vector<std::string> have = rawPieces(list);

@@ -31,6 +31,12 @@ bool IsSearchList(std::string_view value);
 // else the first that can be made (it is then made). Nothing when no piece will do.
 std::optional<std::string> FirstUsableFolder(std::string_view value, const EnvironmentLookup &environment = ProcessEnvironment);
 
+// The one folder a value names where the front-end needs one (its ini folder, its recording
+// folder): a plain value as it is, a search list its first usable folder, fallback when no
+// piece will do.
+std::string SingleFolder(std::string_view value, std::string_view fallback,
+                         const EnvironmentLookup &environment = ProcessEnvironment);
+
 // The pieces of extra that list does not already name, appended to it after a ';' each: the
 // installed emulator's folders kept after the front-end's own. Pieces are compared as written.
 std::string AppendMissingPieces(std::string_view list, std::string_view extra);

@@ -98,6 +98,12 @@ void AppWindows::createAll()
     preferences = new PreferencesDialog(main);
     setupWizard = new SetupWizard(main);
     setupWizard->attach(this);
+    setupWizard->installedRompath = [this] {
+        const auto installation = emulatorIni->installation();
+        const std::string *rompath = installation ? installation->installed.find("rompath") : nullptr;
+        return rompath ? *rompath : std::string();
+    };
+    setupWizard->useRompath = [this](const std::string &rompath) { emulatorIni->folders().rompath = rompath; };
     about = new AboutDialog(main);
     deleteIni = new DeleteIniDialog(main);
     deleteRecording = new DeleteRecordingDialog(main);

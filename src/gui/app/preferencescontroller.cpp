@@ -3,6 +3,7 @@
 #include "core/database/gamedatabase.h"
 #include "core/database/playcounters.h"
 #include "core/options/optionset.h"
+#include "core/options/searchlist.h"
 #include "core/settings/homepages.h"
 #include "core/settings/preferencerules.h"
 #include "core/settings/settingsdefaults.h"
@@ -499,6 +500,9 @@ void PreferencesController::PreferencesOk()
         std::string value = encodePath(d->folderEdit(b.edit)->text());
         if (value.empty() && b.emptyBecomes)
             value = front + b.emptyBecomes;
+        // The front-end's own folders are one folder each, whatever list was typed there.
+        if (b.emulator == &EmulatorFolders::inipath || b.emulator == &EmulatorFolders::input_directory)
+            value = SingleFolder(value, front + b.emptyBecomes);
         if (b.setting)
             *p.folder(b.setting) = value;
         if (b.emulator && folders)

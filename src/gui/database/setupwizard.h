@@ -30,6 +30,11 @@ public:
     void setFileChooser(FileChooser chooser) { m_chooser = std::move(chooser); }
 
     MachineListRun *mameini2() const { return m_mameini2; }
+
+    // The installed emulator's own rompath (empty when it is not known), and where the ROM
+    // folders the wizard chose go (the rompath mame.ini will be written with).
+    std::function<std::string()> installedRompath;
+    std::function<void(const std::string &rompath)> useRompath;
     // The run's state and frame the wizard reads and fills.
     void attach(AppWindows *app) { m_app = app; }
 
