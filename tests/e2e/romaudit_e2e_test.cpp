@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iostream>
+#include <map>
+#include <set>
 #include <utility>
 
 namespace kestrune {
@@ -219,6 +222,74 @@ TEST_F(RealListAudit, TheStreamedListBuildsTheSameDatabaseAndAudit)
     EXPECT_EQ(fromFile.bytesRead(), s_text->size());
     EXPECT_EQ(fromFile.linesRead(), streamed.linesRead());
     EXPECT_TRUE(fromFile.lines() == streamed.lines()) << "the lines read in parts differ";
+}
+
+
+// The emulator's own audit of a whole ROM folder: set name -> "good", "bad" or "best available"
+// for every set it lists ("romset NAME [PARENT] is VERDICT").
+std::map<std::string, std::string> emulatorVerdicts(const std::string &folder)
+{
+    const test::ProgramRun run = test::runProgram("/usr/games/mame", {"-noreadconfig", "-verifyroms", "-rompath", folder});
+    std::map<std::string, std::string> verdicts;
+    for (std::string_view line : splitView(run.out, '\n')) {
+        if (!line.starts_with("romset "))
+            continue;
+        line.remove_prefix(7);
+        const std::string name(line.substr(0, line.find(' ')));
+        for (const char *verdict : {"good", "bad", "best available"})
+            if (line.ends_with(" is " + std::string(verdict)))
+                verdicts[name] = verdict;
+    }
+    return verdicts;
+}
+
+// The sets of the list that name no ROM and no disk at all.
+std::set<std::string> setsWithoutFiles(const std::vector<std::string_view> &lines)
+{
+    std::set<std::string> sets;
+    std::string current;
+    bool files = false;
+    for (const std::string_view line : lines) {
+        if (line.starts_with("<machine ")) {
+            current = std::string(AttributeValue(line, "machine name"));
+            files = false;
+        } else if (line.starts_with("<rom ") || line.starts_with("<disk ")) {
+            files = true;
+        } else if (line.starts_with("</machine>") && !files) {
+            sets.insert(current);
+        }
+    }
+    return sets;
+}
+
+// On an empty ROM folder the emulator lists the sets it can start from nothing as "best
+// available": those whose every ROM has no known dump (1 for us) and those that need no file
+// at all (0 for us, as they run without any). The audit agrees on (nearly) every one.
+TEST_F(RealListAudit, AnEmptyFolderAgreesWithTheEmulatorsOwnAudit)
+{
+    const std::map<std::string, std::string> verdicts = emulatorVerdicts(m_folder);
+    ASSERT_GT(verdicts.size(), 20u);
+    const std::set<std::string> withoutFiles = setsWithoutFiles(*s_lines);
+    const AuditResult result = audit();
+    std::size_t agree = 0;
+    std::vector<std::string> differ;
+    for (const auto &[set, verdict] : verdicts) {
+        const int status = result.status(set).value_or(2);
+        int expected = verdict == "good" ? 0 : verdict == "best available" ? 1 : 3;
+        if (verdict == "best available" && withoutFiles.contains(set))
+            expected = 0;
+        if (status == expected)
+            ++agree;
+        else
+            differ.push_back(set + " (" + verdict + ", ours " + std::to_string(status) + ")");
+    }
+    const double share = static_cast<double>(agree) / static_cast<double>(verdicts.size());
+    std::cout << "agreement with -verifyroms on an empty folder: " << agree << " of " << verdicts.size() << "\n";
+    for (const std::string &set : differ)
+        std::cout << "  differs: " << set << "\n";
+    EXPECT_GE(share, 0.999);
+    EXPECT_EQ(result.status("4d30"), 1);
+    EXPECT_EQ(result.status("vic10"), 1);
 }
 
 } // namespace

@@ -38,7 +38,8 @@ std::string RompathOfFolders(const std::vector<std::string> &folders);
 // What the audit decided: one status code per audited set, in the order of the machine list
 // (the in-memory form of sets.dat, section roms). Sets without an archive of their own or of
 // their parent, and found sets that list no ROM with a CRC (disks only), are absent; the build
-// gives them 2. Sets that list no ROM and no disk at all are 0: they run without files.
+// gives them 2. Sets that list no ROM and no disk at all are 0: they run without files. Sets
+// whose every ROM has no known dump and that list no disk are 1 with or without an archive.
 struct AuditResult
 {
     std::vector<std::pair<std::string, int>> sets;
