@@ -7,8 +7,15 @@ set(CPACK_PACKAGE_VENDOR "The Kestrune developers")
 set(CPACK_PACKAGE_CONTACT "The Kestrune developers <kestrune@users.noreply.github.com>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "front-end for the MAME arcade emulator")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Kestrune sits in a folder beside the MAME emulator, asks it for its machine list, audits the ROM archives against that list and keeps its own game database. It shows a fast sortable, filterable and searchable list of the games with favourites, artwork, movies and history texts, starts games (plainly, recording the input, or playing a recording back), counts plays and play time, and edits the emulator's ini files. kestrune-audit rebuilds the database from a script.")
+# Lines of at most 80 characters, as terminal package tools show them.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "Kestrune sits in a folder beside the MAME emulator, asks it for its machine"
+  "list, audits the ROM archives against that list and keeps its own game"
+  "database. It shows a fast sortable, filterable and searchable list of the"
+  "games with favourites, artwork, movies and history texts, starts games"
+  "(plainly, recording the input, or playing a recording back), counts plays and"
+  "play time, and edits the emulator's ini files. kestrune-audit rebuilds the"
+  "database from a script.")
 set(CPACK_STRIP_FILES ON)
 
 # kestrune_<version>_<architecture>.deb

@@ -58,6 +58,11 @@ Options:
   -h, --help    show this text
   --version     show the version
 
+Environment:
+  LC_ALL, LC_TIME, LANG
+                the form of the scan date stored with the database
+  TZ            the time zone of the archives' dates (the system's when unset)
+
 Exit status: 0 when the database was written, 1 when the folder cannot be used or the build
 failed, 2 for wrong arguments.
 )";
