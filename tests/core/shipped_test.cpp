@@ -186,6 +186,34 @@ TEST(Version, EveryPlaceNamesTheProjectsVersion)
         << "the newest entry comes first in data/debian/changelog";
 }
 
+// Software centres fetch the screenshots from the repository: each one named is a file of this
+// tree, of the size the description gives.
+TEST(AppStream, ScreenshotsAreFilesOfTheRepository)
+{
+    const std::string metainfo =
+        test::readFile(fs::path(KESTRUNE_SOURCE_DIR) / "data" / "io.github.kestrune.Kestrune.metainfo.xml");
+    const std::regex image(R"re(<image type="source" width="(\d+)" height="(\d+)">https://raw\.githubusercontent\.com/kestrune/kestrune/main/([^<]+)</image>)re");
+    int images = 0;
+    for (std::sregex_iterator it(metainfo.begin(), metainfo.end(), image), end; it != end; ++it, ++images) {
+        const std::string file = (*it)[3];
+        SCOPED_TRACE(file);
+        const std::string png = test::readFile(fs::path(KESTRUNE_SOURCE_DIR) / file);
+        ASSERT_GE(png.size(), 24u);
+        ASSERT_EQ(png.substr(1, 3), "PNG");
+        const auto big = [&png](std::size_t at) {
+            return (unsigned(static_cast<unsigned char>(png[at])) << 24) | (unsigned(static_cast<unsigned char>(png[at + 1])) << 16) |
+                   (unsigned(static_cast<unsigned char>(png[at + 2])) << 8) | unsigned(static_cast<unsigned char>(png[at + 3]));
+        };
+        EXPECT_EQ(std::to_string(big(16)), (*it)[1]);
+        EXPECT_EQ(std::to_string(big(20)), (*it)[2]);
+    }
+    int named = 0;
+    for (std::size_t at = 0; (at = metainfo.find("<image", at)) != std::string::npos; ++at)
+        ++named;
+    EXPECT_GE(images, 1);
+    EXPECT_EQ(images, named) << "every image is the address of a file in the repository, with its size";
+}
+
 TEST(ProgramOptions, HelpNamesTheFilesFoundAndUnknownOptionsAreRefused)
 {
     test::TempDir folder;
