@@ -1,13 +1,13 @@
 #include "core/database/gamedatabase.h"
 #include "core/settings/settingsdefaults.h"
-#include "gui/app/application.h"
 #include "gui/app/appwindows.h"
-#include "gui/app/imageset.h"
 #include "gui/app/mainwindow.h"
-#include "gui/options/emulatorinicontroller.h"
-#include "gui/emulator/launchcontroller.h"
-#include "gui/app/runstate.h"
 #include "gui/database/initromsdialog.h"
+#include "gui/emulator/launchcontroller.h"
+#include "gui/frame/emulatorinicontroller.h"
+#include "gui/frame/imageset.h"
+#include "gui/frame/messages.h"
+#include "gui/frame/runstate.h"
 #include "gui/gamelist/customizecolumnsdialog.h"
 #include "gui/gamelist/customizetoolbardialog.h"
 #include "gui/gamelist/gamelistcontroller.h"
@@ -102,11 +102,11 @@ public:
         std::filesystem::create_directories(store.path().parent_path());
         EXPECT_TRUE(store.flush());
         writeFile(m_dir / "ini" / "kestrune.dat", joinLines(lines));
-        Application::setMessageHandler([this](QMessageBox::Icon, const QString &, const QString &text) { messages << text; });
+        Messages::setMessageHandler([this](QMessageBox::Icon, const QString &, const QString &text) { messages << text; });
     }
     ~GameListHarness()
     {
-        Application::setMessageHandler({});
+        Messages::setMessageHandler({});
         delete windows;
     }
 
