@@ -1,6 +1,7 @@
 #include "app/commandline.h"
 #include "gui/app/application.h"
 #include "gui/app/appwindows.h"
+#include "gui/frame/messages.h"
 
 #include <QDir>
 
@@ -19,7 +20,7 @@ int main(int argc, char *argv[])
         return *refused;
     const QString refusal = kestrune::Application::frontDirRefusal(QDir::currentPath());
     if (!refusal.isEmpty()) {
-        kestrune::Application::showMessage(nullptr, QMessageBox::Critical, QStringLiteral("Kestrune"), refusal);
+        kestrune::Messages::showMessage(nullptr, QMessageBox::Critical, QStringLiteral("Kestrune"), refusal);
         return 1;
     }
     kestrune::AppWindows windows;
