@@ -1,6 +1,6 @@
 #include "app/commandline.h"
 
-#include "gui/app/datafolders.h"
+#include "gui/frame/datafolders.h"
 
 #include <QCoreApplication>
 #include <QDir>
