@@ -55,6 +55,11 @@ expect "kestrune-start --help" "KESTRUNE_FOLDER" "$(HOME="$work" /usr/games/kest
 [ ! -e "$work/arcade" ] || fail "kestrune-start --help made a front-end folder"
 expect "kestrune-start --version" "kestrune $version" "$(/usr/games/kestrune-start --version)"
 
+# The manual pages are where man looks.
+for page in kestrune kestrune-audit kestrune-start; do
+  [ "$(man -w "$page" 2>/dev/null)" = "/usr/share/man/man6/$page.6.gz" ] || fail "man -w $page does not find the installed page"
+done
+
 # In an empty front-end folder the installed help page and language files are the ones found.
 mkdir "$work/front"
 help="$(cd "$work/front" && /usr/games/kestrune --help)"
