@@ -5,7 +5,7 @@
 #include "core/emulator/recordingfile.h"
 #include "core/options/installationcache.h"
 #include "gui/app/appwindows.h"
-#include "gui/app/preferencesdialog.h"
+#include "gui/preferences/preferencesdialog.h"
 #include "gui/emulator/launchcontroller.h"
 #include "gui/options/optionscommands.h"
 #include "gui/options/optionsdialog.h"
