@@ -1,10 +1,11 @@
 // What the installed emulator printed for -showconfig, and every value of it taken apart as a
-// search list. The configuration holds each key once, with a name of the emulator's letters, and
+// search list; the same bytes as the cache that keeps it. The configuration holds each key once, with a name of the emulator's letters, and
 // no piece of a list is empty or keeps a separator or a quote.
 
 #include "fuzzsupport.h"
 
 #include "core/options/emulatorconfiguration.h"
+#include "core/options/installationcache.h"
 #include "core/options/searchlist.h"
 
 using namespace kestrune;
@@ -28,6 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
         const std::string appended = AppendMissingPieces(value, value);
         FUZZ_CHECK(SplitSearchList(appended, environment).size() >= SplitSearchList(value, environment).size());
+    }
+    // The same bytes as a cache of the emulator's options: read back, written again, the same.
+    const EmulatorFileIdentity identity{"/usr/games/mame", 1234, 5678};
+    if (const auto cached = ParseInstallationCache(fuzz::bytes(data, size), identity)) {
+        const auto again = ParseInstallationCache(InstallationCacheText(identity, *cached), identity);
+        FUZZ_CHECK(again && again->installed.entries() == cached->installed.entries()
+                   && again->defaults.entries() == cached->defaults.entries());
     }
     return 0;
 }
