@@ -46,8 +46,9 @@ EmulatorConfiguration ParseShowConfig(std::string_view output)
         const std::string_view key = line.substr(0, blank);
         if (!isOptionName(key))
             continue;
-        const std::string_view value = blank == std::string_view::npos ? std::string_view() : trimBlanks(line.substr(blank));
-        configuration.set(std::string(key), std::string(value));
+        // A CR inside a value is no part of it: the value could not be given back on one line.
+        const std::string value = blank == std::string_view::npos ? std::string() : withoutLineBreaks(line.substr(blank));
+        configuration.set(std::string(key), std::string(trimBlanks(value)));
     }
     if (!configuration.knows("readconfig") || !configuration.knows("rompath"))
         return {};

@@ -34,7 +34,7 @@ public:
     {
         if (m_onlyTaken && !m_onlyTaken->takes(key))
             return;
-        std::string text(key);
+        std::string text = withoutLineBreaks(key);
         text.append(text.size() < width ? width - text.size() : 1, ' ');
         text += withoutLineBreaks(value);
         m_lines.push_back(std::move(text));
@@ -169,11 +169,13 @@ std::vector<CarriedOption> CarriedOptions(const std::vector<std::string> &existi
         std::string_view line = existingLines[i];
         if (i == 0 && line.starts_with("\xEF\xBB\xBF"))
             line.remove_prefix(3);
+        // A lone CR inside a line would start a line of its own in the emulator's reading.
         const std::string_view key = lineKey(line);
-        if (key.empty() || key.front() == '#' || IsFormatKey(key))
+        const std::string cleanKey = withoutLineBreaks(key);
+        if (cleanKey.empty() || cleanKey.front() == '#' || IsFormatKey(cleanKey))
             continue;
         const std::size_t valueAt = static_cast<std::size_t>(key.data() - line.data()) + key.size();
-        held.set(std::string(key), std::string(trimBlanks(line.substr(valueAt))));
+        held.set(cleanKey, std::string(trimBlanks(withoutLineBreaks(line.substr(valueAt)))));
     }
     if (installation)
         for (const auto &[key, value] : installation->installed.entries())

@@ -66,19 +66,20 @@ std::string InstallationCacheText(const EmulatorFileIdentity &identity, const Em
 
 std::optional<EmulatorInstallation> ParseInstallationCache(std::string_view text, const EmulatorFileIdentity &identity)
 {
-    const std::size_t installedAt = text.find(std::string(kInstalledMark) + "\n");
-    const std::size_t defaultsAt = text.find(std::string(kDefaultsMark) + "\n");
+    // The marks stand on lines of their own; the identity lines come before the first.
+    const std::size_t installedAt = text.find("\n" + std::string(kInstalledMark) + "\n");
+    const std::size_t defaultsAt = text.find("\n" + std::string(kDefaultsMark) + "\n");
     if (!text.starts_with(kHeader) || installedAt == std::string_view::npos || defaultsAt == std::string_view::npos
         || defaultsAt < installedAt)
         return std::nullopt;
     const std::string expected = std::string(kHeader) + "\nfile " + withoutLineBreaks(identity.path) + "\nsize "
         + std::to_string(identity.size) + "\nchanged " + std::to_string(identity.changed) + "\n";
-    if (text.substr(0, installedAt) != expected)
+    if (text.substr(0, installedAt + 1) != expected)
         return std::nullopt;
-    const std::size_t installedStart = installedAt + kInstalledMark.size() + 1;
+    const std::size_t installedStart = installedAt + kInstalledMark.size() + 2;
     EmulatorInstallation installation;
-    installation.installed = ParseShowConfig(text.substr(installedStart, defaultsAt - installedStart));
-    installation.defaults = ParseShowConfig(text.substr(defaultsAt + kDefaultsMark.size() + 1));
+    installation.installed = ParseShowConfig(text.substr(installedStart, defaultsAt + 1 - installedStart));
+    installation.defaults = ParseShowConfig(text.substr(defaultsAt + kDefaultsMark.size() + 2));
     if (installation.installed.empty())
         return std::nullopt;
     return installation;
