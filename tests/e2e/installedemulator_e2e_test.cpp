@@ -127,7 +127,13 @@ TEST(InstalledEmulator, ItsOwnMameIniRecordsWhereWePlayBackAndKeepsItsFolders)
     LaunchHarness h(true, {launchGameLine("pong")});
     runMame(h.dir.path(), {QStringLiteral("-createconfig")});
     ASSERT_TRUE(fs::exists(h.dir / "mame.ini"));
-    ASSERT_NE(readFile(h.dir / "mame.ini").find("$HOME/.mame/inp"), std::string::npos);
+    std::string created = readFile(h.dir / "mame.ini");
+    ASSERT_NE(created.find("$HOME/.mame/inp"), std::string::npos);
+    // The player has the hiscore plugin on in the emulator's own file.
+    const std::string pluginLine = "\nplugin                    \n";
+    ASSERT_NE(created.find(pluginLine), std::string::npos);
+    created.replace(created.find(pluginLine), pluginLine.size(), "\nplugin                    hiscore\n");
+    writeFile(h.dir / "mame.ini", created);
     writeHeadlessGameIni(h);
     h.start(true);
 
@@ -148,6 +154,11 @@ TEST(InstalledEmulator, ItsOwnMameIniRecordsWhereWePlayBackAndKeepsItsFolders)
     for (const char *key : {"uimodekey", "plugins", "homepath", "numprocessors", "swpath"})
         EXPECT_EQ(after.at(key), before.at(key)) << key;
     EXPECT_EQ(after.at("input_directory"), h.state().folder("inpdir").toStdString());
+    EXPECT_EQ(after.at("plugin"), "hiscore");
+    fs::remove_all(h.dir / "hiscore");
+    playAndWait(h, h.main().actPlayGame);
+    EXPECT_TRUE(h.messages.isEmpty()) << h.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(fs::exists(h.dir / "hiscore" / "plugin.cfg"));
 }
 
 } // namespace
