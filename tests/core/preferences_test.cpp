@@ -84,7 +84,7 @@ TEST(Preferences, WritingAddsMissingKeysInTheOrderGivenAndNormalisesValues)
     EXPECT_EQ(store.readText(kUiSection, "commandline"), "-x");
 }
 
-TEST(Preferences, ConfirmingWritesTheOkKeysAndTheElevenFoldersButNoCloseKey)
+TEST(Preferences, ConfirmingWritesTheOkKeysAndTheTwelveFoldersButNoCloseKey)
 {
     SettingsStore store("unused.ini");
     Preferences p;
@@ -95,7 +95,7 @@ TEST(Preferences, ConfirmingWritesTheOkKeysAndTheElevenFoldersButNoCloseKey)
     EXPECT_EQ(store.readText(kUiSection, "cycletime"), "5");
     EXPECT_EQ(store.readText(kUiSection, "bigtoolbar"), "0");
     EXPECT_EQ(store.readText(kMameSection, "snapdir"), "/s");
-    EXPECT_EQ(store.sectionKeys(kMameSection).size(), 11u);
+    EXPECT_EQ(store.sectionKeys(kMameSection).size(), 12u);
     for (const std::string &key : store.sectionKeys(kUiSection))
         EXPECT_EQ(Preferences::savedAt(key), Preferences::Saved::AtOk) << key;
     for (const char *key : {"cycle", "cyclesnaps", "hidemouse", "commandline", "quicksearch", "language"})
