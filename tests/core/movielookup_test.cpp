@@ -62,6 +62,9 @@ TEST(MovieLookup, OrderForGameAndParent)
 
 TEST(MovieLookup, OneFolderNamedTwiceIsTriedOnce)
 {
+    EXPECT_EQ(names(MovieCandidates("", "m", "pong", "")),
+              (std::vector<std::string>{"video:m/pong.mp4", "video:m/pong.webm", "video:m/pong.mkv",
+                                        "video:m/pong.avi", "mng:m/pong.mng"}));
     const auto candidates = MovieCandidates("art/", "art", "pong", "");
     EXPECT_EQ(names(candidates), (std::vector<std::string>{"video:art//pong.mp4", "video:art//pong.webm",
                                                            "video:art//pong.mkv", "video:art//pong.avi",

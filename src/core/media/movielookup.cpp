@@ -44,6 +44,9 @@ std::vector<MovieCandidate> MovieCandidates(const std::filesystem::path &videoFo
         if (!isArtworkSetName(name))
             continue;
         for (const std::filesystem::path *folder : {&videoFolder, &movieFolder}) {
+            // An empty folder setting names no folder: its videos are not looked for at the root.
+            if (folder->empty())
+                continue;
             for (const std::string_view extension : VideoExtensions())
                 add(out, {joined(*folder, name, extension), MovieFileKind::Video});
         }

@@ -25,7 +25,7 @@ const std::vector<std::string_view> &VideoExtensions();
 // none plays the still picture is. For the game, then for its parent: its video in the video
 // folder, then its video in the movie folder, then its MNG in the movie folder (left out when
 // withMng is false: the combined pane shows videos only). Folder and name are joined with '/'
-// as the MNG look-up always did. Names that are not set names are left out, and a file that the
+// as the MNG look-up always did; an empty video or movie folder gives no videos. Names that are not set names are left out, and a file that the
 // two folders give twice (the same folder named twice) is tried once.
 std::vector<MovieCandidate> MovieCandidates(const std::filesystem::path &videoFolder,
                                             const std::filesystem::path &movieFolder, std::string_view romname,

@@ -47,6 +47,7 @@ public:
     // Sound on (at volume 0–100) or off, for the video playing and the next ones. Off, the
     // video has no audio output at all and leaves the sound device alone.
     void setSound(bool on, int volume);
+    bool soundOn() const { return m_sound; }
     // The number of frames handed over for the present video.
     int framesShown() const { return m_frames; }
 
