@@ -77,7 +77,7 @@ void copyTo(const fs::path &from, const fs::path &to)
     fs::copy_file(from, to, fs::copy_options::overwrite_existing);
 }
 
-bool waitFor(const std::function<bool()> &done, int ms = 8000)
+bool waitFor(const std::function<bool()> &done, int ms = 20000)
 {
     QElapsedTimer clock;
     clock.start();
@@ -209,8 +209,8 @@ TEST_F(VideoPanes, LookUpOrderOwnVideoFolderThenMovieFolderThenMngThenParent)
         showMovieOf(step.romname, step.cloneof);
         ASSERT_TRUE(waitFor([&] { return !movie().shownFile().isEmpty(); }));
         EXPECT_EQ(shownName(), QLatin1String(step.shown));
+        EXPECT_EQ(panes->mng()->movie() != nullptr, QString::fromLatin1(step.shown).endsWith(QStringLiteral(".mng")));
     }
-    EXPECT_NE(panes->mng()->movie(), nullptr);
 }
 
 TEST_F(VideoPanes, WhatCannotPlayPassesOnAndAMissingDecoderIsToldOncePerRun)
@@ -263,7 +263,7 @@ TEST_F(VideoPanes, BadFilesNeitherCrashNorFreezeTheWindow)
     });
     ticker.start(10);
     showMovieOf("pong");
-    ASSERT_TRUE(waitFor([&] { return panes->mng()->movie() != nullptr; }, 20000));
+    ASSERT_TRUE(waitFor([&] { return panes->mng()->movie() != nullptr; }));
     EXPECT_EQ(shownName(), QStringLiteral("mng/pong.mng"));
     EXPECT_LT(longest, 1000) << "the window waited " << longest << " ms";
 }

@@ -32,8 +32,9 @@ namespace kestrune {
 namespace {
 
 // A video that shows no frame and reports no error in this time is given up: a decoder that
-// hangs must not keep the pane from the next candidate.
-constexpr int kFirstFrameTimeoutMs = 8000;
+// hangs (GStreamer now and then never answers on a damaged MP4) must not keep the pane from the
+// next candidate.
+constexpr int kFirstFrameTimeoutMs = 4000;
 
 // The back-end Qt 6.4 picks: QT_MEDIA_BACKEND when set, otherwise the first one found, with
 // GStreamer preferred over the FFmpeg preview. It has to load, or Qt ends the program when the
