@@ -16,6 +16,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QHeaderView>
 #include <QPixmap>
 #include <QTabWidget>
@@ -132,6 +134,7 @@ void BM_RebuildAndPaintFirstScreen(benchmark::State &state)
     const bool withVideo = state.range(0) != 0;
     static const DatabaseList lines = bench::GenerateDatabase(40000);
     MovieTab tab(true);
+    tab.panes->ShowStaticPicture();
     if (withVideo) {
         tab.panes->RefreshPanes();
         QElapsedTimer wait;
@@ -175,18 +178,22 @@ double processSeconds()
 // (decoding, conversion and painting), as a share of one core.
 void BM_PlayingVideoProcessorTime(benchmark::State &state)
 {
-    MovieTab tab(state.range(0) != 0);
-    tab.panes->RefreshPanes();
-    QElapsedTimer warm;
-    warm.start();
-    while (warm.elapsed() < 1000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    // Without the video the tab shows its still picture: the idle window is the baseline.
+    MovieTab tab(true);
+    tab.panes->ShowStaticPicture();
+    if (state.range(0) != 0)
+        tab.panes->RefreshPanes();
+    auto runEvents = [](int ms) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    runEvents(1000);
     for (auto _ : state) {
         const double before = processSeconds();
         QElapsedTimer clock;
         clock.start();
-        while (clock.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        runEvents(5000);
         const double cpu = processSeconds() - before;
         state.counters["cpu_percent_of_one_core"] = 100.0 * cpu / (static_cast<double>(clock.elapsed()) / 1000.0);
         state.counters["frames"] = tab.panes->moviePlayback()->player()->framesShown();

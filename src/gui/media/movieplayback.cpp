@@ -1,6 +1,6 @@
 #include "gui/media/movieplayback.h"
 
-#include "gui/app/textcodec.h"
+#include "gui/frame/textcodec.h"
 #include "gui/media/moviepane.h"
 #include "gui/media/videoplayer.h"
 
