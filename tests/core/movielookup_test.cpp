@@ -66,8 +66,8 @@ TEST(MovieLookup, OneFolderNamedTwiceIsTriedOnce)
               (std::vector<std::string>{"video:m/pong.mp4", "video:m/pong.webm", "video:m/pong.mkv",
                                         "video:m/pong.avi", "mng:m/pong.mng"}));
     const auto candidates = MovieCandidates("art/", "art", "pong", "");
-    EXPECT_EQ(names(candidates), (std::vector<std::string>{"video:art//pong.mp4", "video:art//pong.webm",
-                                                           "video:art//pong.mkv", "video:art//pong.avi",
+    EXPECT_EQ(names(candidates), (std::vector<std::string>{"video:art/pong.mp4", "video:art/pong.webm",
+                                                           "video:art/pong.mkv", "video:art/pong.avi",
                                                            "mng:art/pong.mng"}));
 }
 
