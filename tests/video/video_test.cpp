@@ -4,6 +4,11 @@
 #include "gui/media/paneareacontroller.h"
 #include "gui/media/videoplayer.h"
 
+#include "gui/app/appwindows.h"
+#include "gui/app/mainwindow.h"
+#include "gui/emulator/launchcontroller.h"
+
+#include "support/launchharness.h"
 #include "support/tempdir.h"
 #include "support/videofiles.h"
 
@@ -11,7 +16,9 @@
 #include <QElapsedTimer>
 #include <QMovie>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTabWidget>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 
@@ -331,6 +338,43 @@ TEST_F(VideoPanes, SoundFollowsThePreferences)
     EXPECT_FALSE(movie().player()->soundOn());
     runFor(300);
     EXPECT_TRUE(movie().videoActive()) << "the video plays on without its sound";
+}
+
+// The real windows on a front-end folder whose default video folder holds a video of each game
+// listed: the Movie tab plays the selected one, a row change stops it at once, the next row's
+// plays when the key is let go, and a game start stops it before the emulator runs.
+TEST(VideoWiring, TheRealWindowsPlayTheSelectedGamesVideoAndStopItForTheEmulator)
+{
+    if (!VideoPlayer::built())
+        GTEST_SKIP() << "built without Qt Multimedia";
+    const VideoFiles &files = VideoFiles::get();
+    ASSERT_EQ(files.error, "");
+    test::LaunchHarness h(true, {test::launchGameLine("pong"), test::launchGameLine("breakout")});
+    copyTo(files / "pong.mp4", h.dir / "videosnaps" / "pong.mp4");
+    copyTo(files / "pong.webm", h.dir / "videosnaps" / "breakout.webm");
+    test::writeHeadlessGameIni(h, "pong");
+    test::writeHeadlessGameIni(h, "breakout");
+    h.start(true);
+    PaneAreaController &panes = *h.windows->panes;
+    MoviePlayback &movie = *panes.moviePlayback();
+    h.main().PageControl1->setCurrentIndex(kMovieTab);
+    ASSERT_TRUE(waitFor([&] { return panes.mng()->showingVideo(); }));
+    const QString first = movie.shownFile();
+
+    auto *table = h.main().findChild<QTableView *>();
+    table->setFocus();
+    QTest::keyPress(table, Qt::Key_Down);
+    EXPECT_FALSE(movie.videoActive()) << "stopped by the row change";
+    EXPECT_FALSE(panes.mng()->showingVideo());
+    QTest::keyRelease(table, Qt::Key_Down);
+    ASSERT_TRUE(waitFor([&] { return panes.mng()->showingVideo(); }));
+    EXPECT_NE(movie.shownFile(), first);
+
+    QSignalSpy finished(h.launch(), &LaunchController::gameFinished);
+    h.launch()->PlaySelectedGame();
+    EXPECT_FALSE(movie.videoActive()) << "stopped before the emulator starts";
+    EXPECT_FALSE(panes.mng()->showingVideo());
+    ASSERT_TRUE(finished.wait(60000));
 }
 
 } // namespace
