@@ -377,5 +377,37 @@ TEST(VideoWiring, TheRealWindowsPlayTheSelectedGamesVideoAndStopItForTheEmulator
     ASSERT_TRUE(finished.wait(60000));
 }
 
+// Run with QT_MEDIA_BACKEND naming no back-end (its own ctest entry): Qt Multimedia would end
+// the program at the first player; the look-up passes on to the MNG instead and says once why.
+TEST(VideoWithoutBackEnd, TheLookUpPassesOnToTheMngAndTheStatusBarSaysWhy)
+{
+    if (!VideoPlayer::built() || qgetenv("QT_MEDIA_BACKEND") != "nonesuch")
+        GTEST_SKIP() << "runs with QT_MEDIA_BACKEND=nonesuch";
+    EXPECT_FALSE(VideoPlayer::available());
+    TempDir dir;
+    copyTo(VideoFiles::get() / "pong.mp4", dir / "videosnaps" / "pong.mp4");
+    copyTo(VideoFiles::get() / "pong.mng", dir / "mng" / "pong.mng");
+    QTabWidget pages;
+    for (int i = 0; i < 8; ++i)
+        pages.addTab(new QWidget, QString::number(i));
+    Tgameinfo game;
+    game.romname = "pong";
+    PaneAreaController::Sources sources;
+    sources.selectedGame = [&game]() -> const Tgameinfo * { return &game; };
+    sources.movieFolder = [&dir] { return dir / "mng"; };
+    sources.videoFolder = [&dir] { return dir / "videosnaps"; };
+    PaneAreaController panes(&pages, nullptr, std::move(sources));
+    QSignalSpy messages(&panes, &PaneAreaController::statusMessage);
+    pages.show();
+    pages.setCurrentIndex(kMovieTab);
+    for (int round = 0; round < 2; ++round) {
+        panes.ShowStaticPicture();
+        panes.RefreshPanes();
+        EXPECT_NE(panes.mng()->movie(), nullptr);
+    }
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.at(0).at(0).toString().contains(QStringLiteral("MP4")));
+}
+
 } // namespace
 } // namespace kestrune
