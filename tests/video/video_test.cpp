@@ -84,7 +84,7 @@ void copyTo(const fs::path &from, const fs::path &to)
     fs::copy_file(from, to, fs::copy_options::overwrite_existing);
 }
 
-bool waitFor(const std::function<bool()> &done, int ms = 20000)
+bool waitFor(const std::function<bool()> &done, int ms = 40000)
 {
     QElapsedTimer clock;
     clock.start();

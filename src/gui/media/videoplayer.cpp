@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QPluginLoader>
 #include <QThread>
 #include <QTimer>
@@ -31,10 +32,13 @@ namespace kestrune {
 
 namespace {
 
+// Why a video did not play: QT_LOGGING_RULES="kestrune.video.debug=true" prints it.
+Q_LOGGING_CATEGORY(lcVideo, "kestrune.video", QtWarningMsg)
+
 // A video that shows no frame and reports no error in this time is given up: a decoder that
 // hangs (GStreamer now and then never answers on a damaged MP4) must not keep the pane from the
 // next candidate.
-constexpr int kFirstFrameTimeoutMs = 4000;
+constexpr int kFirstFrameTimeoutMs = 10000;
 
 // The back-end Qt 6.4 picks: QT_MEDIA_BACKEND when set, otherwise the first one found, with
 // GStreamer preferred over the FFmpeg preview. It has to load, or Qt ends the program when the
@@ -99,6 +103,7 @@ public:
             // read, or as GStreamer's "missing a plug-in"; anything else is a damaged file.
             const bool missing = error == QMediaPlayer::FormatError || m_loaded
                                  || text.contains(QStringLiteral("plug-in"), Qt::CaseInsensitive);
+            qCDebug(lcVideo) << m_file << "error" << error << text;
             fail(missing ? formatName() : QString());
         });
         connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
@@ -106,10 +111,14 @@ public:
                 m_loaded = true;
             else if (status == QMediaPlayer::InvalidMedia)
                 fail(QString());
+            qCDebug(lcVideo) << m_file << status;
         });
         m_watchdog = new QTimer(this);
         m_watchdog->setSingleShot(true);
-        connect(m_watchdog, &QTimer::timeout, this, [this] { fail(QString()); });
+        connect(m_watchdog, &QTimer::timeout, this, [this] {
+            qCDebug(lcVideo) << m_file << "gave no frame in time";
+            fail(QString());
+        });
         m_watchdog->start(kFirstFrameTimeoutMs);
         m_player->setSource(QUrl::fromLocalFile(m_file));
         m_player->play();
@@ -160,6 +169,7 @@ private:
             m_watchdog->stop();
             // A video larger than any artwork would take hundreds of megabytes per frame.
             if (!ArtworkPictureSizeAcceptable(videoFrame.width(), videoFrame.height())) {
+                qCDebug(lcVideo) << m_file << "is too large:" << videoFrame.size();
                 fail(QString());
                 return;
             }
