@@ -223,11 +223,12 @@ TEST_F(VideoPanes, LookUpOrderOwnVideoFolderThenMovieFolderThenMngThenParent)
 TEST_F(VideoPanes, WhatCannotPlayPassesOnAndAMissingDecoderIsToldOncePerRun)
 {
     const VideoFiles &files = VideoFiles::get();
-    // Half an MP4 (its index is at the end), a text file and a Flash video no plug-in reads.
+    // Half an MP4 (its index is at the end), a Flash video no plug-in reads and a text file
+    // named .mp4, before the emulator's AVI.
     const std::string mp4 = test::readFile(files / "pong.mp4");
     writeFile(dir / "videosnaps" / "pong.mp4", mp4.substr(0, mp4.size() / 2));
-    writeFile(dir / "videosnaps" / "pong.webm", "This is a text file with a video's name.\n");
     copyTo(files / "flash.mkv", dir / "videosnaps" / "pong.mkv");
+    writeFile(dir / "mng" / "pong.mp4", "This is a text file with a video's name.\n");
     copyTo(files / "pong.avi", dir / "mng" / "pong.avi");
     QSignalSpy messages(panes.get(), &PaneAreaController::statusMessage);
     showMovieOf("pong");
