@@ -88,7 +88,12 @@ struct MovieTab
 
 void BM_SelectionToFirstVideoFrame(benchmark::State &state)
 {
-    if (!VideoPlayer::available()) {
+    // The check for a back-end runs once, on the window's thread, at the first video.
+    QElapsedTimer check;
+    check.start();
+    const bool available = VideoPlayer::available();
+    state.counters["backend_check_ms"] = static_cast<double>(check.nsecsElapsed()) / 1e6;
+    if (!available) {
         state.SkipWithError("no multimedia back-end");
         return;
     }
