@@ -100,9 +100,10 @@ public:
         connect(m_sink, &QVideoSink::videoFrameChanged, this, &VideoSession::takeFrame);
         connect(m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error, const QString &text) {
             // A missing decoder shows as a format error, as an error after the container was
-            // read, or as GStreamer's "missing a plug-in"; anything else is a damaged file.
+            // read, or as GStreamer's "missing a plug-in" (in the user's language: "Plugin" in
+            // German; other wordings count as damage); anything else is a damaged file.
             const bool missing = error == QMediaPlayer::FormatError || m_loaded
-                                 || text.contains(QStringLiteral("plug-in"), Qt::CaseInsensitive);
+                                 || text.contains(QStringLiteral("plug"), Qt::CaseInsensitive);
             qCDebug(lcVideo) << m_file << "error" << error << text;
             fail(missing ? formatName() : QString());
         });
