@@ -123,8 +123,10 @@ TEST(CarriedOptions, FollowTheFormatsSectionsWhichStayByteForByte)
     EmulatorFolders readFolders;
     std::vector<std::string> lines = lineList(text);
     lines.push_back("beam_dot_size           3");
+    lines.push_back("throttle                0"); // one of ours, added there by hand, still counts
     ReadEmulatorIniLines(lines, read, readFolders, OptionsContext{});
     EXPECT_EQ(read.beam, o.beam);
+    EXPECT_FALSE(read.throttle);
     EXPECT_EQ(readFolders.rompath, "/F/roms");
 
     // An emulator whose configuration is all built-in defaults adds nothing.

@@ -423,12 +423,14 @@ void ReadEmulatorIniLines(const std::vector<std::string> &lines, OptionSet &opti
 {
     LineReader reader(options, folders, context, labelsShown);
     // The options carried over after the format's sections are the emulator's own: their keys
-    // begin like some of ours ("beam_dot_size" like "bea") and must not set our fields.
+    // begin like some of ours ("beam_dot_size" like "bea") and must not set our fields. A key of
+    // ours that the player wrote there is still read, so that the next save keeps its value.
     const std::string carriedTitle = "# " + std::string(kCarriedSectionTitle);
+    bool carried = false;
     for (const auto &line : lines) {
-        if (line == carriedTitle)
-            break;
-        reader.apply(line);
+        carried = carried || line == carriedTitle;
+        if (!carried || IsFormatLineKey(line))
+            reader.apply(line);
     }
 }
 

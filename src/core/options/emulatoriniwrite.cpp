@@ -134,7 +134,10 @@ std::string_view lineKey(std::string_view line)
 
 const std::string_view kCarriedSectionTitle = "OPTIONS OF THE INSTALLED EMULATOR";
 
-bool IsFormatKey(std::string_view key)
+namespace {
+
+// The keys the format's own lines hold.
+const std::set<std::string, std::less<>> &formatLineKeys()
 {
     static const std::set<std::string, std::less<>> keys = [] {
         OptionSet o;
@@ -152,13 +155,22 @@ bool IsFormatKey(std::string_view key)
             if (const std::string_view key = lineKey(text); !key.empty())
                 found.emplace(key);
         }
-        for (const std::string_view key : kBeamWidthKeys)
-            found.emplace(key);
-        found.emplace(CurrentOptionName("joy_deadzone"));
-        found.emplace(CurrentOptionName("joy_saturation"));
         return found;
     }();
-    return keys.contains(key);
+    return keys;
+}
+
+} // namespace
+
+bool IsFormatKey(std::string_view key)
+{
+    return formatLineKeys().contains(key) || key == kBeamWidthKeys[0] || key == kBeamWidthKeys[1]
+        || key == CurrentOptionName("joy_deadzone") || key == CurrentOptionName("joy_saturation");
+}
+
+bool IsFormatLineKey(std::string_view line)
+{
+    return formatLineKeys().contains(lineKey(line));
 }
 
 std::vector<CarriedOption> CarriedOptions(const std::vector<std::string> &existingLines,

@@ -43,6 +43,9 @@ struct EmulatorIniExtras
 // the renamed settings, writes the setting under another key): such a key is never carried.
 bool IsFormatKey(std::string_view key);
 
+// Whether a line's key (after any leading blanks) is one of the keys the format's own lines hold.
+bool IsFormatLineKey(std::string_view line);
+
 // The options to carry over into a new mame.ini: every option line of the existing file whose
 // key the format does not write, in file order (a key given twice keeps its place and its last
 // value), then the installed emulator's own values for keys the file does not hold (all of
