@@ -72,6 +72,7 @@ const std::array kFields = {
     Field{kUiSection, "xarcadenav", S::AtOk, Rule::EqualsOne, &P::xarcadeNav},
     Field{kUiSection, "hotrodnav", S::AtOk, Rule::EqualsOne, &P::hotrodNav},
     Field{kUiSection, "slikstiknav", S::AtOk, Rule::EqualsOne, &P::slikstikNav},
+    Field{kUiSection, "gamepad", S::AtOk, Rule::NotZero, &P::gamepad},
     Field{kUiSection, "language", S::AtClose, Rule::Language, &P::languageIndex},
     Field{kMameSection, "snapdir", S::AtOk, Rule::Text, &P::snapdir},
     Field{kMameSection, "inpdir", S::AtOk, Rule::Text, &P::inpdir},
@@ -87,8 +88,8 @@ const std::array kFields = {
 };
 
 // The order the dialog's confirmation writes its keys in.
-constexpr std::array<std::string_view, 24> kOkKeys = {
-    "cycletime", "showcommand", "xarcadenav", "slikstiknav", "hotrodnav", "stretch",  "bigtoolbar", "smoothscrolling",
+constexpr std::array<std::string_view, 25> kOkKeys = {
+    "cycletime", "showcommand", "xarcadenav", "slikstiknav", "hotrodnav", "gamepad", "stretch",  "bigtoolbar", "smoothscrolling",
     "scale",     "showhints",   "autoini",    "keepfav",     "keepcounters", "snapdir", "inpdir",   "inidir",
     "flyerdir",  "marqueedir",  "cabinetdir", "controldir",  "titledir",  "mngdir",   "icondir",    "cheat",
 };
