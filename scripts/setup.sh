@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-image-formats-plugins qt6-qpa-plugins
   libzip-dev zipcmp zipmerge ziptool
   libxml2-dev
+  libsdl2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   mame mame-tools
   xvfb xauth openbox x11-utils fonts-dejavu-core time bc

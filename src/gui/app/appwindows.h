@@ -19,6 +19,7 @@ class LaunchController;
 class GameListController;
 class GameFilesController;
 class NavigationController;
+class GamepadController;
 class OptionsCommands;
 class OptionsDialog;
 class InitRomsDialog;
@@ -73,6 +74,8 @@ public:
     PaneAreaController *panes = nullptr;
     GameFilesController *gameFiles = nullptr;
     NavigationController *navigation = nullptr;
+    // Game controllers driving the list (SDL).
+    GamepadController *gamepad = nullptr;
     HistoryController *history = nullptr;
     ShellController *shell = nullptr;
     PaneTabsController *paneTabs = nullptr;
