@@ -38,6 +38,7 @@ GamepadController::GamepadController(RunState &state, MainFrame &frame, StartupS
         GamepadMapping stored;
         stored.read(m_state.settings());
         m_navigator.setMapping(stored);
+        emit mappingChanged();
         applySwitch();
     });
     connect(&m_state, &RunState::preferencesChanged, this, &GamepadController::applySwitch);
@@ -70,6 +71,7 @@ void GamepadController::setMapping(const GamepadMapping &mapping)
 {
     m_navigator.setMapping(mapping);
     mapping.write(m_state.settings());
+    emit mappingChanged();
 }
 
 void GamepadController::applySwitch()

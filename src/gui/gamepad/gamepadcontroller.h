@@ -63,6 +63,8 @@ public:
     void applySwitch();
 
 signals:
+    // The mapping in use was read or confirmed.
+    void mappingChanged();
     // A controller was plugged in or out.
     void controllersChanged();
     // A button or trigger went down that is not held across a pause: the Preferences assign it.

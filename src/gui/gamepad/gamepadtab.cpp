@@ -130,6 +130,7 @@ GamepadTab::GamepadTab(GamepadController &controller, RunState &state, QWidget *
         showMapping();
     });
     connect(&m_controller, &GamepadController::controllersChanged, this, &GamepadTab::showControllers);
+    connect(&m_controller, &GamepadController::mappingChanged, this, &GamepadTab::discardEdits);
     connect(&m_controller, &GamepadController::inputPressed, this, &GamepadTab::inputPressed);
     retranslateUi();
 }
@@ -146,11 +147,21 @@ void GamepadTab::restoreSwitch()
     gamepadgui->setChecked(true);
 }
 
-void GamepadTab::showEvent(QShowEvent *event)
+void GamepadTab::discardEdits()
 {
-    // Edits not confirmed the last time are gone.
     m_capturing.reset();
     m_edited = m_controller.mapping();
+    showMapping();
+}
+
+void GamepadTab::showEvent(QShowEvent *event)
+{
+    // Edits stay while the player visits other tabs; the dialog's next showing drops those
+    // that were not confirmed.
+    if (!m_watchingDialog && window() != this) {
+        window()->installEventFilter(this);
+        m_watchingDialog = true;
+    }
     {
         const QSignalBlocker quiet(gamepadgui);
         gamepadgui->setChecked(m_state.preferences().gamepad);
@@ -158,6 +169,13 @@ void GamepadTab::showEvent(QShowEvent *event)
     showMapping();
     showControllers();
     QWidget::showEvent(event);
+}
+
+bool GamepadTab::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == window() && event->type() == QEvent::Show)
+        discardEdits();
+    return QWidget::eventFilter(watched, event);
 }
 
 void GamepadTab::hideEvent(QHideEvent *event)

@@ -22,7 +22,7 @@ class RunState;
 // arcade-controller boxes are; written at "OK"), the connected controllers by name, and one
 // button per action showing its input: a click on it, then a press on any controller, assigns
 // that input. "Default" restores the default mapping. The changes are the tab's own until the
-// dialog's "OK" (confirm()); showing the tab again starts from the mapping in use.
+// dialog's "OK" (confirm()); the next showing of the dialog starts from the mapping in use.
 class GamepadTab : public QWidget
 {
     Q_OBJECT
@@ -52,6 +52,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void changeEvent(QEvent *event) override;
 
@@ -61,11 +62,13 @@ private:
     void showControllers();
     void assignClicked(GamepadAction action);
     void inputPressed(GamepadButton input);
+    void discardEdits();
 
     GamepadController &m_controller;
     RunState &m_state;
     GamepadMapping m_edited;
     std::optional<GamepadAction> m_capturing;
+    bool m_watchingDialog = false;
     QGroupBox *m_controllersGroup = nullptr;
     QGroupBox *m_buttonsGroup = nullptr;
     std::array<QLabel *, kGamepadActionCount> m_actionLabels{};

@@ -40,11 +40,10 @@ bool SdlGamepads::start(QString *error)
             *error = QString::fromUtf8(SDL_GetError());
         return false;
     }
-    // The controller events say everything; the raw joystick events would only fill the queue.
-    // Device arrivals stay on: a joystick without a mapping gets one then.
-    for (Uint32 type : {SDL_JOYAXISMOTION, SDL_JOYBALLMOTION, SDL_JOYHATMOTION, SDL_JOYBUTTONDOWN, SDL_JOYBUTTONUP,
-                        SDL_JOYBATTERYUPDATED, SDL_CONTROLLERTOUCHPADDOWN, SDL_CONTROLLERTOUCHPADMOTION,
-                        SDL_CONTROLLERTOUCHPADUP, SDL_CONTROLLERSENSORUPDATE})
+    // SDL makes the controller events out of the raw joystick events, so those stay on (they
+    // are dropped at each poll); the touch pads and motion sensors would only fill the queue.
+    for (Uint32 type : {SDL_CONTROLLERTOUCHPADDOWN, SDL_CONTROLLERTOUCHPADMOTION, SDL_CONTROLLERTOUCHPADUP,
+                        SDL_CONTROLLERSENSORUPDATE})
         SDL_EventState(type, SDL_IGNORE);
     m_started = true;
     return true;
