@@ -90,7 +90,7 @@ std::vector<std::string> games(int count)
 // Waits for a few polls: what should not happen has had its chance.
 void settle()
 {
-    QTest::qWait(6 * GamepadController::kActivePoll);
+    QTest::qWait(4 * GamepadController::kQuietPoll);
 }
 
 struct PadHarness : LaunchHarness
@@ -128,6 +128,7 @@ TEST(Gamepad, PluggedInItIsListedAndPolledOftenUnpluggedItGoes)
     h.start(true);
     ASSERT_TRUE(h.gamepad().supported());
     EXPECT_TRUE(h.gamepad().polling());
+    EXPECT_EQ(h.gamepad().pollInterval(), GamepadController::kIdlePoll);
     GamepadTab *tab = h.gamepad().preferencesTab();
     h.windows->preferences->show();
     h.windows->preferences->pages->setCurrentWidget(tab);
@@ -137,6 +138,13 @@ TEST(Gamepad, PluggedInItIsListedAndPolledOftenUnpluggedItGoes)
 
     auto pad = h.plug();
     EXPECT_EQ(h.gamepad().controllerNames(), QStringList{QStringLiteral("Virtual Test Pad")});
+    // Left alone, the pad is polled at the quiet rate; in use, at the fast one.
+    EXPECT_EQ(h.gamepad().pollInterval(), GamepadController::kQuietPoll);
+    pad->button(SDL_CONTROLLER_BUTTON_B, true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return h.gamepad().pollInterval() == GamepadController::kActivePoll; }, 1000));
+    pad->button(SDL_CONTROLLER_BUTTON_B, false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return h.gamepad().pollInterval() == GamepadController::kQuietPoll; },
+                                3 * GamepadController::kActiveWindow));
     ASSERT_EQ(tab->controllers->count(), 1);
     EXPECT_EQ(tab->controllers->item(0)->text(), QStringLiteral("Virtual Test Pad"));
     auto second = h.plug("Second Pad");

@@ -69,6 +69,11 @@ bool GamepadNavigator::repeating() const
     return false;
 }
 
+bool GamepadNavigator::anyHeld() const
+{
+    return std::any_of(m_pads.begin(), m_pads.end(), [](const auto &entry) { return entry.second.logical.any(); });
+}
+
 void GamepadNavigator::applyAxis(Pad &pad, int axis, int value)
 {
     // A value outside the axis range (a driver's fault) counts as the end it passed.

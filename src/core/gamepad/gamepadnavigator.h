@@ -72,8 +72,9 @@ public:
     // Whether an input is held on any controller, and how many controllers sent an event.
     bool held(GamepadButton input) const;
     std::size_t padCount() const { return m_pads.size(); }
-    // Whether a repeat is waiting: the poll may not slow down then.
+    // Whether a repeat is waiting, and whether anything is held on any controller.
     bool repeating() const;
+    bool anyHeld() const;
 
     // Axis travel past which a stick or trigger is pressed, and below which it is released.
     static constexpr int kPressTravel = 16384;

@@ -114,7 +114,8 @@ void GamepadController::poll()
     const bool block = blocked();
     if (block && !m_navigator.paused())
         m_navigator.pause();
-    const GamepadOutput out = m_navigator.update(m_events, m_clock.elapsed());
+    const qint64 now = m_clock.elapsed();
+    const GamepadOutput out = m_navigator.update(m_events, now);
     if (!block && m_navigator.paused())
         m_navigator.resume();
 
@@ -131,10 +132,22 @@ void GamepadController::poll()
         }
         perform(command);
     }
-    if (plugged) {
-        m_timer->setInterval(m_navigator.padCount() > 0 ? kActivePoll : kIdlePoll);
+    // A stick resting with a little noise sends axis events all the time: only what the
+    // player does keeps the fast rate.
+    if (!out.pressed.empty() || !out.commands.empty() || m_navigator.anyHeld())
+        m_lastActivity = now;
+    int interval = kIdlePoll;
+    if (m_navigator.padCount() > 0)
+        interval = now - m_lastActivity < kActiveWindow ? kActivePoll : kQuietPoll;
+    if (m_timer->interval() != interval)
+        m_timer->setInterval(interval);
+    if (plugged)
         emit controllersChanged();
-    }
+}
+
+int GamepadController::pollInterval() const
+{
+    return m_timer->interval();
 }
 
 void GamepadController::perform(const GamepadCommand &command)

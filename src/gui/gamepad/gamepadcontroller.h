@@ -52,10 +52,15 @@ public:
     // The mapping confirmed in the Preferences: in use at once, written into section gamepad.
     void setMapping(const GamepadMapping &mapping);
 
-    // Milliseconds between two polls while a controller is connected, and while none is (then
-    // only to see one arrive).
+    // Milliseconds between two polls: while a controller is in use (an input held, or one
+    // pressed within the last kActiveWindow), while one is connected but left alone, and while
+    // none is (then only to see one arrive). Every poll wakes the program: the quiet rate is what
+    // an idle front end with a pad costs, the active one what a player browsing waits.
     static constexpr int kActivePoll = 8;
+    static constexpr int kQuietPoll = 16;
     static constexpr int kIdlePoll = 250;
+    static constexpr int kActiveWindow = 1000;
+    int pollInterval() const;
 
     // One poll now (the timer's work).
     void poll();
@@ -82,6 +87,7 @@ private:
     GamepadNavigator m_navigator;
     QTimer *m_timer = nullptr;
     QElapsedTimer m_clock;
+    qint64 m_lastActivity = -kActiveWindow;
     GamepadTab *m_tab = nullptr;
     std::vector<GamepadEvent> m_events;
     QString m_startError;
