@@ -14,7 +14,8 @@
 #include "core/text/textfile.h"
 #include "gui/app/application.h"
 #include "gui/app/appwindows.h"
-#include "gui/app/runstate.h"
+#include "gui/frame/messages.h"
+#include "gui/frame/runstate.h"
 #include "gui/gamelist/gamelistcontroller.h"
 #include "gui/gamepad/gamepadcontroller.h"
 
@@ -95,7 +96,7 @@ struct Program
         fs::create_directories(store.path().parent_path());
         store.flush();
         writeFileAtomically(dir / "ini" / "kestrune.dat", joinCrLf(bench::GenerateDatabase(40000)));
-        Application::setMessageHandler([](QMessageBox::Icon, const QString &, const QString &) {});
+        Messages::setMessageHandler([](QMessageBox::Icon, const QString &, const QString &) {});
         windows.createAll();
         windows.showMain();
         QElapsedTimer wait;

@@ -2,7 +2,7 @@
 #ifdef KESTRUNE_HAVE_SDL2
 
 #include "core/gamepad/gamepadmapping.h"
-#include "gui/app/preferencesdialog.h"
+#include "gui/preferences/preferencesdialog.h"
 #include "gui/gamepad/gamepadcontroller.h"
 #include "gui/gamepad/gamepadtab.h"
 

@@ -1,9 +1,9 @@
 #include "gui/gamepad/gamepadcontroller.h"
 
 #include "core/gamelist/controllernavigation.h"
-#include "gui/app/mainframe.h"
-#include "gui/app/runstate.h"
-#include "gui/app/startupsequence.h"
+#include "gui/frame/mainframe.h"
+#include "gui/frame/runstate.h"
+#include "gui/frame/startupsequence.h"
 #include "gui/gamepad/gamepadbackend.h"
 #include "gui/gamepad/gamepadtab.h"
 

@@ -1,6 +1,6 @@
 #include "gui/gamepad/gamepadtab.h"
 
-#include "gui/app/runstate.h"
+#include "gui/frame/runstate.h"
 #include "gui/gamepad/gamepadcontroller.h"
 
 #include <QCheckBox>
