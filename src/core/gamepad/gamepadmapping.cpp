@@ -80,7 +80,8 @@ void GamepadMapping::read(const SettingsStore &store)
     for (std::size_t i = 0; i < kKeys.size(); ++i) {
         if (!store.keyExists(kGamepadSection, kKeys[i]))
             continue;
-        const std::string text = store.readText(kGamepadSection, kKeys[i]);
+        // Read as the store will write it back: a line break inside a value is dropped there.
+        const std::string text = withoutLineBreaks(store.readText(kGamepadSection, kKeys[i]));
         const std::string_view name = trimBlanks(text);
         if (name.empty() || equalsNoCase(name, "none"))
             inputs[i] = GamepadButton::None;
