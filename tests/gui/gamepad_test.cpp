@@ -451,4 +451,40 @@ TEST(Gamepad, BadInputLeavesTheWindowResponsive)
 } // namespace
 } // namespace kestrune
 
+#else
+
+#include "gui/frame/mainframe.h"
+#include "gui/gamepad/gamepadcontroller.h"
+#include "gui/gamepad/gamepadtab.h"
+#include "gui/preferences/preferencesdialog.h"
+
+#include "launchharness.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace kestrune {
+namespace {
+
+TEST(Gamepad, ABuildWithoutSdlSaysSoOnItsTab)
+{
+    test::LaunchHarness h(false);
+    h.start(true);
+    GamepadController &gamepad = *h.windows->gamepad;
+    EXPECT_FALSE(gamepad.supported());
+    EXPECT_FALSE(gamepad.polling());
+    GamepadTab *tab = gamepad.preferencesTab();
+    EXPECT_EQ(tab->controllers->item(0)->text(), QStringLiteral("This build of Kestrune cannot read game controllers."));
+    // The mapping is still read and written, for the next build that has SDL.
+    QTimer::singleShot(0, [&] { h.windows->preferences->okbutton->click(); });
+    h.windows->frame->actPreferences->trigger();
+    EXPECT_EQ(h.state().settings().readText(kGamepadSection, "play"), "a");
+}
+
+} // namespace
+} // namespace kestrune
+
 #endif // KESTRUNE_HAVE_SDL2
