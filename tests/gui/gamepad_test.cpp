@@ -176,26 +176,23 @@ TEST(Gamepad, EachDefaultActionGoesThroughTheListsOwnEntries)
     EXPECT_EQ(h.row(), 1);
     h.tap(*pad, SDL_CONTROLLER_BUTTON_DPAD_UP);
     EXPECT_EQ(h.row(), 0);
-    pad->axis(SDL_CONTROLLER_AXIS_LEFTY, 32767);
-    settle();
-    pad->axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
-    settle();
-    EXPECT_EQ(h.row(), 1) << "the left stick is the D-pad";
+    // A stick or trigger pushed and let go within one poll moves nothing: each push waits for
+    // the row it gives.
+    const auto push = [&](SDL_GameControllerAxis axis, int value, int rest, int row) {
+        pad->axis(axis, value);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return h.row() == row; }, 2000)) << "axis " << axis << " row " << h.row();
+        pad->axis(axis, rest);
+        settle();
+        EXPECT_EQ(h.row(), row);
+    };
+    push(SDL_CONTROLLER_AXIS_LEFTY, 32767, 0, 1); // the left stick is the D-pad
     h.tap(*pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
     const int paged = h.row();
     EXPECT_GT(paged, 2);
     h.tap(*pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
     EXPECT_LT(h.row(), paged);
-    pad->axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
-    settle();
-    pad->axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, kTriggerReleased);
-    settle();
-    EXPECT_EQ(h.row(), 39);
-    pad->axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
-    settle();
-    pad->axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, kTriggerReleased);
-    settle();
-    EXPECT_EQ(h.row(), 0);
+    push(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767, kTriggerReleased, 39);
+    push(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767, kTriggerReleased, 0);
 
     // The shoulders turn the pane tabs, skipping hidden ones and wrapping.
     QTabWidget *pages = f.PageControl1;
@@ -360,15 +357,16 @@ TEST(Gamepad, IgnoredWhileTheEmulatorRunsAndHeldButtonsWaitForRelease)
 {
     PadHarness h(false, games(20), [](SettingsStore &s) { s.writeText(kUiSection, "mamefile", "mame"); });
     // A stand-in emulator that runs for a moment.
-    test::writeFile(h.dir / "mame", "#!/bin/sh\nsleep 1\n");
+    test::writeFile(h.dir / "mame", "#!/bin/sh\nsleep 2\n");
     std::filesystem::permissions(h.dir / "mame", std::filesystem::perms::owner_all);
     h.start(true);
     auto pad = h.plug();
     MainFrame &f = *h.windows->frame;
     h.gameList()->selectRow(2);
 
-    h.tap(*pad, SDL_CONTROLLER_BUTTON_A);
-    ASSERT_TRUE(h.launch()->running()) << h.messages.join(QLatin1Char('|')).toStdString();
+    pad->button(SDL_CONTROLLER_BUTTON_A, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.launch()->running(); }, 2000)) << h.messages.join(QLatin1Char('|')).toStdString();
+    pad->button(SDL_CONTROLLER_BUTTON_A, false);
     // While it runs: rows, list modes and starts do nothing.
     h.tap(*pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
     h.tap(*pad, SDL_CONTROLLER_BUTTON_BACK);
