@@ -282,6 +282,9 @@ TEST(JoystickMapping, NamesOnlyWhatTheJoystickHas)
                   ",Joystick,a:b0,b:b1,x:b2,y:b3,leftshoulder:b4,rightshoulder:b5,back:b6,start:b7,lefttrigger:b8,"
                   "righttrigger:b9,");
     EXPECT_FALSE(JoystickMapping(guid, "Nothing", 0, 0, 1).has_value());
+    // The name's CRC in the GUID would keep SDL from matching the mapping to the joystick.
+    EXPECT_EQ(JoystickMapping("ff0018e4417263616465205374007603", "Stick", 1, 0, 0),
+              "ff000000417263616465205374007603,Stick,a:b0,");
     EXPECT_FALSE(JoystickMapping("", "Pad", 4, 1, 2).has_value());
     EXPECT_FALSE(JoystickMapping("0300,00", "Pad", 4, 1, 2).has_value());
 }

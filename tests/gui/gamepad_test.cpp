@@ -38,14 +38,16 @@ class VirtualPad
 {
 public:
     explicit VirtualPad(const char *name = "Virtual Test Pad", int buttons = SDL_CONTROLLER_BUTTON_MAX,
-                        int axes = SDL_CONTROLLER_AXIS_MAX)
+                        int axes = SDL_CONTROLLER_AXIS_MAX, SDL_JoystickType type = SDL_JOYSTICK_TYPE_GAMECONTROLLER,
+                        int hats = 0)
     {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         EXPECT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
         SDL_VirtualJoystickDesc desc;
         SDL_zero(desc);
         desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.type = static_cast<Uint16>(type);
+        desc.nhats = static_cast<Uint16>(hats);
         desc.nbuttons = static_cast<Uint16>(buttons);
         desc.naxes = static_cast<Uint16>(axes);
         desc.name = name;
@@ -63,6 +65,9 @@ public:
 
     void button(SDL_GameControllerButton b, bool down) { SDL_JoystickSetVirtualButton(m_joystick, b, down ? 1 : 0); }
     void axis(SDL_GameControllerAxis a, int value) { SDL_JoystickSetVirtualAxis(m_joystick, a, static_cast<Sint16>(value)); }
+    // Raw joystick inputs, for a joystick SDL has no mapping for.
+    void rawButton(int b, bool down) { SDL_JoystickSetVirtualButton(m_joystick, b, down ? 1 : 0); }
+    void hat(Uint8 value) { SDL_JoystickSetVirtualHat(m_joystick, 0, value); }
     void unplug()
     {
         if (!m_joystick)
@@ -105,10 +110,11 @@ struct PadHarness : LaunchHarness
     int row() { return gameList()->selectedRow(); }
     // Plugs a pad in and waits until the feature has opened it.
     std::unique_ptr<VirtualPad> plug(const char *name = "Virtual Test Pad", int buttons = SDL_CONTROLLER_BUTTON_MAX,
-                                     int axes = SDL_CONTROLLER_AXIS_MAX)
+                                     int axes = SDL_CONTROLLER_AXIS_MAX,
+                                     SDL_JoystickType type = SDL_JOYSTICK_TYPE_GAMECONTROLLER, int hats = 0)
     {
         const int before = static_cast<int>(gamepad().controllerNames().size());
-        auto pad = std::make_unique<VirtualPad>(name, buttons, axes);
+        auto pad = std::make_unique<VirtualPad>(name, buttons, axes, type, hats);
         EXPECT_TRUE(QTest::qWaitFor([&] { return gamepad().controllerNames().size() > before; }, 3000));
         return pad;
     }
@@ -242,6 +248,23 @@ TEST(Gamepad, EachDefaultActionGoesThroughTheListsOwnEntries)
         h.tap(*pad, b);
     EXPECT_EQ(h.row(), row);
     EXPECT_TRUE(h.messages.isEmpty());
+}
+
+TEST(Gamepad, AnArcadeStickSdlHasNoMappingForNavigatesWithTheGenericOne)
+{
+    PadHarness h;
+    h.start(true);
+    auto stick = h.plug("Virtual Arcade Stick", 8, 2, SDL_JOYSTICK_TYPE_ARCADE_STICK, 1);
+    EXPECT_EQ(h.gamepad().controllerNames(), QStringList{QStringLiteral("Virtual Arcade Stick")});
+    h.gameList()->selectRow(0);
+    stick->hat(SDL_HAT_DOWN);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return h.row() == 1; }, 2000)) << "its hat is the D-pad";
+    stick->hat(SDL_HAT_CENTERED);
+    settle();
+    stick->rawButton(0, true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return h.messages == QStringList{kNoEmulator}; }, 2000)) << "its first button is A";
+    stick->rawButton(0, false);
+    settle();
 }
 
 TEST(Gamepad, AHeldRowRepeatsUntilReleasedOrUnplugged)

@@ -9,6 +9,10 @@ std::optional<std::string> JoystickMapping(std::string_view guid, std::string_vi
     if (guid.empty() || guid.find(',') != std::string_view::npos || (buttons <= 0 && hats <= 0 && axes < 2))
         return std::nullopt;
     std::string mapping(guid);
+    // SDL keeps a CRC of the joystick's name in the GUID's bytes 2 and 3; a mapping matches it
+    // only when its GUID has none there (a mapping names the CRC in a field of its own).
+    if (mapping.size() == 32)
+        mapping.replace(4, 4, "0000");
     mapping += ',';
     for (char c : name)
         if (c != ',' && c != '\r' && c != '\n')

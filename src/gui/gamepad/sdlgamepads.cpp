@@ -60,7 +60,7 @@ void SdlGamepads::stop()
     m_started = false;
 }
 
-void SdlGamepads::mapJoystick(int deviceIndex)
+void SdlGamepads::mapJoystick(int deviceIndex, std::vector<GamepadEvent> &events)
 {
     if (SDL_IsGameController(deviceIndex))
         return;
@@ -73,9 +73,10 @@ void SdlGamepads::mapJoystick(int deviceIndex)
     const auto mapping = JoystickMapping(guid.data(), name ? name : "", SDL_JoystickNumButtons(joystick),
                                          SDL_JoystickNumHats(joystick), SDL_JoystickNumAxes(joystick));
     SDL_JoystickClose(joystick);
-    // SDL announces the joystick as a controller once it has a mapping.
-    if (mapping)
-        SDL_GameControllerAddMapping(mapping->c_str());
+    // A mapping added after the joystick arrived is not announced: the joystick is opened as a
+    // controller here.
+    if (mapping && SDL_GameControllerAddMapping(mapping->c_str()) >= 0 && SDL_IsGameController(deviceIndex))
+        open(deviceIndex, events);
 }
 
 void SdlGamepads::open(int deviceIndex, std::vector<GamepadEvent> &events)
@@ -114,7 +115,7 @@ void SdlGamepads::poll(std::vector<GamepadEvent> &events)
             const SDL_Event &e = batch[static_cast<std::size_t>(i)];
             switch (e.type) {
             case SDL_JOYDEVICEADDED:
-                mapJoystick(e.jdevice.which);
+                mapJoystick(e.jdevice.which, events);
                 break;
             case SDL_CONTROLLERDEVICEADDED:
                 open(e.cdevice.which, events);

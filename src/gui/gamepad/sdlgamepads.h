@@ -28,7 +28,7 @@ public:
 private:
     void open(int deviceIndex, std::vector<GamepadEvent> &events);
     void close(SDL_JoystickID id, std::vector<GamepadEvent> &events);
-    void mapJoystick(int deviceIndex);
+    void mapJoystick(int deviceIndex, std::vector<GamepadEvent> &events);
 
     struct Open
     {
