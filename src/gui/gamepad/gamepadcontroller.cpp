@@ -107,19 +107,20 @@ void GamepadController::poll()
 {
     if (!m_backend || !m_backend->started())
         return;
-    m_events.clear();
-    m_backend->poll(m_events);
+    // Local: an action may open a message box whose event loop polls again.
+    std::vector<GamepadEvent> events;
+    m_backend->poll(events);
     // The pause starts before the events of this poll and ends after them: what went down
     // while a game ran or a dialog was open is then held, and waits for its release.
     const bool block = blocked();
     if (block && !m_navigator.paused())
         m_navigator.pause();
     const qint64 now = m_clock.elapsed();
-    const GamepadOutput out = m_navigator.update(m_events, now);
+    const GamepadOutput out = m_navigator.update(events, now);
     if (!block && m_navigator.paused())
         m_navigator.resume();
 
-    const bool plugged = std::any_of(m_events.begin(), m_events.end(), [](const GamepadEvent &e) {
+    const bool plugged = std::any_of(events.begin(), events.end(), [](const GamepadEvent &e) {
         return e.kind == GamepadEvent::Kind::Added || e.kind == GamepadEvent::Kind::Removed;
     });
     for (GamepadButton input : out.pressed)

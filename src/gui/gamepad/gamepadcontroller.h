@@ -89,8 +89,6 @@ private:
     QElapsedTimer m_clock;
     qint64 m_lastActivity = -kActiveWindow;
     GamepadTab *m_tab = nullptr;
-    std::vector<GamepadEvent> m_events;
-    QString m_startError;
 };
 
 } // namespace kestrune
