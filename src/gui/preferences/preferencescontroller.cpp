@@ -569,6 +569,8 @@ void PreferencesController::ChooseEmulatorFile(const QString &path)
     if (!QFileInfo::exists(mameIni) && m_emulatorIni) {
         EmulatorIniController *ini = m_emulatorIni;
         ResetOptions(ini->options());
+        // The new emulator's own configuration is what the first mame.ini carries over.
+        ini->installation();
         const auto result = ini->emulatorOptions().write(ini->context(OptionsTarget::Defaults));
         if (!result.ok)
             message(tr("mame.ini could not be written: %1").arg(decodeText(result.error)));
