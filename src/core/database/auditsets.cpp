@@ -24,6 +24,7 @@ enum LineKind : std::uint8_t {
     SetEnd = 4,       // </machine or </game
     RomLine = 8,      // <rom name
     DiskLine = 16,    // <disk name=
+    DeviceRef = 32,   // <device_ref name
 };
 
 bool hasTagAt(std::string_view line, std::size_t at, std::string_view tag)
@@ -46,6 +47,8 @@ std::uint8_t lineKind(std::string_view line)
         case 'd':
             if (hasTagAt(line, at, "<disk name="))
                 kind |= DiskLine;
+            else if (hasTagAt(line, at, "<device_ref name"))
+                kind |= DeviceRef;
             break;
         case 'm':
             if (hasTagAt(line, at, "<machine name"))
@@ -221,6 +224,8 @@ void SetCollector::takeSet(const std::vector<std::string_view> &lines, std::size
     section.found = folder.has_value();
     section.folder = folder.value_or(0);
     section.ownArchive = folder && m_folders.holds(*folder, name);
+    // The machines that use a device look for its ROMs whether its own archive is there or not.
+    section.device = line.find("isdevice=\"yes\"") != std::string_view::npos;
 
     bool everyRomNoDump = true;
     for (std::size_t j = start; j <= end; ++j) {
@@ -240,7 +245,9 @@ void SetCollector::takeSet(const std::vector<std::string_view> &lines, std::size
     for (std::size_t j = start; j <= end; ++j) {
         const std::string_view inner = lines[j];
         if (m_kinds[j] & RomLine) {
-            if (!folder)
+            const bool flagged = !AttributeValue(inner, "status").empty();
+            section.flagged = section.flagged || flagged;
+            if (!folder && !section.device)
                 continue;
             const std::string_view crc = AttributeValue(inner, "crc");
             if (!crc.empty()) {
@@ -248,8 +255,17 @@ void SetCollector::takeSet(const std::vector<std::string_view> &lines, std::size
                 if (AttributeValue(inner, "merge").empty())
                     section.unique.push_back(section.crcs.back());
             }
-            if (!AttributeValue(inner, "status").empty())
+            if (flagged && folder)
                 noGoodDump.add(name, noGoodDumpOrder);
+        } else if (m_kinds[j] & DeviceRef) {
+            const std::string_view device = AttributeValue(inner, "device_ref name");
+            auto id = m_deviceIds.find(std::string(device));
+            if (id == m_deviceIds.end()) {
+                id = m_deviceIds.emplace(std::string(device), static_cast<std::uint32_t>(m_deviceNames.size())).first;
+                m_deviceNames.emplace_back(device);
+            }
+            if (std::find(section.deviceRefs.begin(), section.deviceRefs.end(), id->second) == section.deviceRefs.end())
+                section.deviceRefs.push_back(id->second);
         } else if ((m_kinds[j] & DiskLine) && checkDisks) {
             checkDisk(section, inner);
         }

@@ -102,8 +102,11 @@ struct SetSection
     bool needsFiles = false;  // it lists at least one ROM or disk
     bool listsRoms = false;   // it lists at least one ROM
     bool onlyNoDumps = false; // it lists ROMs, every one without a known dump or optional, and no disk
+    bool device = false;      // a part other machines use (isdevice), its ROMs listed whether found or not
+    bool flagged = false;     // it lists a ROM marked as a bad dump or as having no dump
     std::vector<CrcKey> crcs;   // listed CRCs; ROMs without a dump give none
     std::vector<CrcKey> unique; // the CRCs of its ROMs not merged from a parent or BIOS
+    std::vector<std::uint32_t> deviceRefs; // the devices it names (device_ref), as SetCollector::deviceName ids
     DiskSummary disks;
 };
 
@@ -182,6 +185,10 @@ public:
     // Whether take has followed lines, and the ROM folders still read as index does.
     bool followed(const std::vector<std::string_view> &lines, const FolderIndex &index) const;
 
+    // The name behind a SetSection::deviceRefs id.
+    const std::string &deviceName(std::uint32_t id) const { return m_deviceNames[id]; }
+    std::size_t deviceNames() const { return m_deviceNames.size(); }
+
     Sections<SetSection> sets;     // crc.dat
     Sections<BiosSection> bioses;  // bioscrc.dat
     NameSet noGoodDump;
@@ -200,6 +207,9 @@ private:
 
     FolderIndex m_folders;
     CrcKeys m_crcKeys;
+    // Every machine names the same few hundred devices: each name is kept once.
+    std::unordered_map<std::string, std::uint32_t> m_deviceIds;
+    std::vector<std::string> m_deviceNames;
     std::vector<std::uint8_t> m_kinds; // lineKind of every line so far
     std::size_t m_next = 1;            // the first line not taken yet
     std::size_t m_endSearch = 0;       // where the search for the next set's end goes on

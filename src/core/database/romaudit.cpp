@@ -69,6 +69,7 @@ public:
         if (m_prefetch)
             m_early = m_prefetch->takeFinished();
         CheckBioses();
+        FindDevices();
         StartReadingArchives();
         ScanArchives(progress, scanStep);
         DecideStatus();
@@ -103,6 +104,41 @@ private:
                     m_badBioses.add(bios.name, m_result.badBioses);
                     break;
                 }
+            }
+        }
+    }
+
+    // The set of every device name a machine uses, where the list has it.
+    void FindDevices()
+    {
+        m_deviceSets.assign(m_collector->deviceNames(), NoSet);
+        for (std::size_t id = 0; id < m_deviceSets.size(); ++id) {
+            const std::optional<std::size_t> set = m_collector->sets.indexOf(m_collector->deviceName(static_cast<std::uint32_t>(id)));
+            if (set && m_collector->sets.items()[*set].device)
+                m_deviceSets[id] = *set;
+        }
+    }
+
+    // The devices set s uses that list ROMs, each once: those it names, those they name, and
+    // so on, as the emulator builds the machine.
+    void DevicesWithRoms(std::size_t s, std::vector<std::size_t> &visited, std::vector<std::size_t> &pending,
+                         std::vector<std::size_t> &withRoms) const
+    {
+        const std::vector<SetSection> &sets = m_collector->sets.items();
+        visited.clear();
+        withRoms.clear();
+        pending.assign(1, s);
+        while (!pending.empty()) {
+            const std::size_t at = pending.back();
+            pending.pop_back();
+            for (const std::uint32_t id : sets[at].deviceRefs) {
+                const std::size_t device = m_deviceSets[id];
+                if (device == NoSet || device == s || std::find(visited.begin(), visited.end(), device) != visited.end())
+                    continue;
+                visited.push_back(device);
+                pending.push_back(device);
+                if (sets[device].listsRoms)
+                    withRoms.push_back(device);
             }
         }
     }
@@ -163,9 +199,9 @@ private:
         const std::vector<SetSection> &sets = m_collector->sets.items();
         std::vector<std::optional<int>> codes(sets.size());
         RunParts(PartStarts(sets.size(), 2000), [&](std::size_t, std::size_t from, std::size_t to) {
-            std::vector<CrcKey> available;
+            Scratch scratch;
             for (std::size_t s = from; s < to; ++s)
-                codes[s] = decide(s, available);
+                codes[s] = decide(s, scratch);
         });
         for (std::size_t s = 0; s < sets.size(); ++s) {
             if (codes[s])
@@ -173,13 +209,38 @@ private:
         }
     }
 
-    // The status of set s, or nullopt when it is not there at all; available is scratch.
-    std::optional<int> decide(std::size_t s, std::vector<CrcKey> &available) const
+    struct Scratch
+    {
+        std::vector<CrcKey> available;
+        std::vector<std::size_t> visited;
+        std::vector<std::size_t> pending;
+        std::vector<std::size_t> devices;
+    };
+
+    static bool holds(const ArchiveCrcs &archive, CrcKey crc)
+    {
+        return crc <= 0xFFFFFFFFu && std::find(archive.begin(), archive.end(), static_cast<std::uint32_t>(crc)) != archive.end();
+    }
+
+    // The status of set s, or nullopt when it is not there at all.
+    std::optional<int> decide(std::size_t s, Scratch &scratch) const
     {
         const std::vector<SetSection> &sets = m_collector->sets.items();
         const SetSection &set = sets[s];
+        // The ROMs of the devices it uses count as its own: the emulator looks for them in the
+        // set's archives first and then in the device's own (or in the one it takes its ROMs from).
+        // A device audited on its own is judged by its own ROMs, as the emulator does.
+        scratch.devices.clear();
+        if (!set.device)
+            DevicesWithRoms(s, scratch.visited, scratch.pending, scratch.devices);
+        bool devicesNeedRoms = false;
+        bool devicesFlagged = false;
+        for (const std::size_t device : scratch.devices) {
+            devicesNeedRoms = devicesNeedRoms || !sets[device].crcs.empty();
+            devicesFlagged = devicesFlagged || sets[device].flagged;
+        }
         // A machine that needs no file at all runs without any archive.
-        if (!set.needsFiles)
+        if (!set.needsFiles && !devicesNeedRoms)
             return 0;
         const std::optional<std::size_t> parentIndex = m_collector->sets.indexOf(set.parent);
         const std::optional<ChdState> parentDisks =
@@ -195,16 +256,19 @@ private:
 
         // A set that runs from its disks alone takes its status from them; with none of
         // them anywhere it is not there at all.
-        if (!set.listsRoms) {
+        if (!set.listsRoms && !devicesNeedRoms) {
             if (set.disks.present)
                 return diskCode().value_or(0);
             return std::nullopt;
         }
         // Nothing of it has ever been dumped (or what was is optional): the emulator starts it
         // from whatever is there, archive or none, and calls it the best available.
-        if (set.onlyNoDumps)
+        if (set.onlyNoDumps && !devicesNeedRoms)
             return 1;
-        if (!set.found)
+        // Only its devices' ROMs are needed: it is there when one of them is, archive of its own
+        // or none.
+        const bool ownRoms = set.listsRoms && !set.onlyNoDumps;
+        if (ownRoms && !set.found)
             return std::nullopt;
 
         std::string_view bios = set.romof;
@@ -212,6 +276,7 @@ private:
             bios = parentIndex && sets[*parentIndex].found ? std::string_view(sets[*parentIndex].romof) : std::string_view();
         const bool biosBad = m_badBioses.contains(bios);
 
+        std::vector<CrcKey> &available = scratch.available;
         available.assign(m_archiveCrcs[s].begin(), m_archiveCrcs[s].end());
         if (parentIndex)
             available.insert(available.end(), m_archiveCrcs[*parentIndex].begin(), m_archiveCrcs[*parentIndex].end());
@@ -227,7 +292,21 @@ private:
         // emulator says, rather than a bad archive.
         if (!set.ownArchive && !set.unique.empty() && std::none_of(set.unique.begin(), set.unique.end(), isAvailable))
             return std::nullopt;
-        const bool missing = !std::all_of(set.crcs.begin(), set.crcs.end(), isAvailable);
+        bool missing = !std::all_of(set.crcs.begin(), set.crcs.end(), isAvailable);
+
+        bool anyDeviceRom = false;
+        for (const std::size_t device : scratch.devices) {
+            const SetSection &part = sets[device];
+            const std::optional<std::size_t> romsFrom = part.romof.empty() ? std::nullopt : m_collector->sets.indexOf(part.romof);
+            for (const CrcKey crc : part.crcs) {
+                const bool there = isAvailable(crc) || holds(m_archiveCrcs[device], crc)
+                    || (romsFrom && holds(m_archiveCrcs[*romsFrom], crc));
+                anyDeviceRom = anyDeviceRom || there;
+                missing = missing || !there;
+            }
+        }
+        if (!ownRoms && !anyDeviceRom && !set.disks.present)
+            return std::nullopt;
 
         int code = 0;
         if (const std::optional<int> disks = diskCode())
@@ -236,7 +315,7 @@ private:
             code = 5;
         else if (missing)
             code = 3;
-        else if (m_collector->noGoodDump.contains(set.name))
+        else if (set.flagged || devicesFlagged)
             code = 1; // also a set whose every ROM has no known dump, its archive present
         return code;
     }
@@ -249,6 +328,8 @@ private:
     std::unordered_map<std::string, std::optional<ArchiveCrcs>> m_early; // read while the list arrived, by path
     std::vector<ArchiveCrcs> m_archiveCrcs; // filecrc.dat, by section of crc.dat
     static constexpr std::size_t NoJob = static_cast<std::size_t>(-1);
+    static constexpr std::size_t NoSet = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> m_deviceSets; // by device name id: the device's section, or NoSet
     std::vector<std::size_t> m_readerJob; // by section of crc.dat: its archive's job, or NoJob
     std::unique_ptr<ArchiveReader> m_reader;
     NameSet m_badBioses;
