@@ -501,6 +501,103 @@ TEST(RomAudit, ReadsTheOlderGameListAndSeveralFolders)
     EXPECT_TRUE(result.badBioses.empty());
 }
 
+// A machine is judged by its own ROMs and those of the devices it uses, and of the devices
+// those use, as the emulator's own audit judges it: each device's ROMs are looked for in the
+// machine's archive and then in the device's own (or in the one the device takes its ROMs from).
+TEST(RomAudit, JudgesAMachineByTheRomsOfItsDevices)
+{
+    const std::string text = R"LIST(<?xml version="1.0"?>
+<mame build="0.251 (unknown)" debug="no" mameconfig="10">
+	<machine name="game1" sourcefile="g.cpp">
+		<rom name="g1" size="4" crc="11110001" region="maincpu" offset="0"/>
+		<device_ref name="z80"/>
+		<device_ref name="sndchip"/>
+		<device_ref name="sndchip"/>
+	</machine>
+	<machine name="cpuonly" sourcefile="g.cpp">
+		<device_ref name="sndchip"/>
+	</machine>
+	<machine name="game2" sourcefile="g.cpp">
+		<rom name="g2" size="4" crc="11110002" region="maincpu" offset="0"/>
+		<device_ref name="nodumpchip"/>
+	</machine>
+	<machine name="game3" sourcefile="g.cpp">
+		<rom name="g3" size="4" crc="11110003" region="maincpu" offset="0"/>
+		<device_ref name="z80"/>
+		<device_ref name="gfxchip"/>
+	</machine>
+	<machine name="z80" sourcefile="z80.cpp" isdevice="yes" runnable="no">
+	</machine>
+	<machine name="sndchip" sourcefile="snd.cpp" isdevice="yes" runnable="no">
+		<rom name="d1" size="4" crc="dddd0001" region="sndchip" offset="0"/>
+		<device_ref name="subchip"/>
+	</machine>
+	<machine name="subchip" sourcefile="snd.cpp" isdevice="yes" runnable="no">
+		<rom name="s1" size="4" crc="eeee0001" region="subchip" offset="0"/>
+		<device_ref name="sndchip"/>
+	</machine>
+	<machine name="nodumpchip" sourcefile="snd.cpp" isdevice="yes" runnable="no">
+		<rom name="n1" size="4" status="nodump" region="nodumpchip" offset="0"/>
+	</machine>
+	<machine name="gfxbase" sourcefile="gfx.cpp" isdevice="yes" runnable="no">
+		<rom name="x1" size="4" crc="ffff0001" region="gfxbase" offset="0"/>
+	</machine>
+	<machine name="gfxchip" sourcefile="gfx.cpp" romof="gfxbase" isdevice="yes" runnable="no">
+		<rom name="x1" merge="x1" size="4" crc="ffff0001" region="gfxbase" offset="0"/>
+	</machine>
+</mame>
+)LIST";
+    using Archives = std::vector<std::pair<std::string, std::vector<std::string>>>;
+    struct Case
+    {
+        const char *what;
+        Archives archives;
+        std::optional<int> game1, cpuonly;
+    };
+    const std::vector<Case> cases = {
+        {"the device ROMs in the machine's archive", {{"game1", {"11110001", "dddd0001", "eeee0001"}}}, 0, std::nullopt},
+        {"the device ROMs in the devices' own archives",
+         {{"game1", {"11110001"}}, {"sndchip", {"dddd0001"}}, {"subchip", {"eeee0001"}}}, 0, 0},
+        {"a ROM of a device's device missing", {{"game1", {"11110001"}}, {"sndchip", {"dddd0001"}}}, 3, 3},
+        {"the device ROMs missing", {{"game1", {"11110001"}}, {"z80", {"dddd0001", "eeee0001"}}}, 3, std::nullopt},
+        {"a device ROM with a wrong CRC", {{"game1", {"11110001", "eeee0001"}}, {"sndchip", {"dddd0002"}}}, 3, std::nullopt},
+        {"a wrong CRC in the machine's archive, the right one in the device's",
+         {{"game1", {"11110001", "dddd0002", "eeee0001"}}, {"sndchip", {"dddd0001"}}}, 0, 3},
+        // The emulator finds nothing of the machine itself: not found, whatever its devices have.
+        {"only the devices' archives", {{"sndchip", {"dddd0001"}}, {"subchip", {"eeee0001"}}}, std::nullopt, 0},
+        {"nothing", {}, std::nullopt, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        for (const auto &[set, crcs] : c.archives)
+            writeZipWithCrcs(dir / (set + ".zip"), crcs);
+        MachineList whole(text);
+        StreamedMachineList streamed;
+        streamed.feed(text);
+        streamed.finish();
+        for (const std::vector<std::string_view> *lines : {&whole.lines(), &streamed.lines()}) {
+            const AuditResult result = RunRomAudit(*lines, {folderOf(dir.path())}, InitFlow::Reinitialise);
+            EXPECT_EQ(result.status("game1"), c.game1);
+            EXPECT_EQ(result.status("cpuonly"), c.cpuonly);
+        }
+    }
+
+    // A device whose ROM has no known dump makes the machine the best available; a device
+    // that needs no ROM makes no difference, whatever archive of its name is there; a device
+    // takes its ROMs from the archive of the device it names with romof as well.
+    TempDir dir;
+    writeZipWithCrcs(dir / "game2.zip", {"11110002"});
+    writeZipWithCrcs(dir / "game3.zip", {"11110003"});
+    writeZipWithCrcs(dir / "z80.zip", {"12345678"});
+    writeZipWithCrcs(dir / "gfxbase.zip", {"ffff0001"});
+    const AuditResult result = RunRomAudit(MachineList(text).lines(), {folderOf(dir.path())}, InitFlow::Reinitialise);
+    EXPECT_EQ(result.status("game2"), 1);
+    EXPECT_EQ(result.status("game3"), 0);
+    std::filesystem::remove(dir / "gfxbase.zip");
+    EXPECT_EQ(RunRomAudit(MachineList(text).lines(), {folderOf(dir.path())}, InitFlow::Reinitialise).status("game3"), 3);
+}
+
 TEST(ChdMatches, ComparesTheHashOfEachHeaderVersion)
 {
     TempDir dir;

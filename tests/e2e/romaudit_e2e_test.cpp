@@ -355,8 +355,8 @@ TEST_F(RealListAudit, AGeneratedCollectionAgreesWithTheEmulatorsOwnAudit)
     ASSERT_GT(written, 500u);
 
     // The machines that use a device with ROMs of its own: the emulator checks those ROMs too
-    // (and calls the machine the best available when one has no good dump); our audit does not
-    // look at devices, so those machines are counted apart.
+    // (and calls the machine the best available when one has no good dump), as ours does; they
+    // count towards the agreement and are also shown apart.
     std::set<std::string> devicesWithRoms;
     std::map<std::string, std::vector<std::string>> deviceRefs;
     for (const std::string_view line : *s_lines) {
@@ -389,22 +389,19 @@ TEST_F(RealListAudit, AGeneratedCollectionAgreesWithTheEmulatorsOwnAudit)
         const test::ListedSet *listed = s_sets->find(set);
         if (!listed || !listed->runnable || listed->bios)
             continue;
-        if (usesDeviceRoms(set)) {
-            ++withDevices;
-            const int status = result.status(set).value_or(2);
-            withDevicesAgree += (verdict == "good" && status == 0) || (verdict == "best available" && status == 1)
-                || (verdict == "bad" && status == 3);
-            continue;
-        }
         ++compared;
         ++byVerdict[verdict];
         const int status = result.status(set).value_or(2);
         int expected = verdict == "good" ? 0 : verdict == "best available" ? 1 : 3;
         if (verdict == "best available" && withoutFiles.contains(set))
             expected = 0;
-        if (status == expected)
-            ++agree;
-        else
+        const bool same = status == expected;
+        agree += same;
+        if (usesDeviceRoms(set)) {
+            ++withDevices;
+            withDevicesAgree += same;
+        }
+        if (!same)
             differ.push_back(set + " (" + verdict + ", ours " + std::to_string(status) + ")");
     }
     std::cout << "generated collection: " << written << " archives of games; the emulator lists " << compared
@@ -416,6 +413,7 @@ TEST_F(RealListAudit, AGeneratedCollectionAgreesWithTheEmulatorsOwnAudit)
     for (const std::string &set : differ)
         std::cout << "  differs: " << set << "\n";
     EXPECT_GE(static_cast<double>(agree) / static_cast<double>(compared), 0.999);
+    EXPECT_GT(withDevices, 50u);
 }
 
 } // namespace
