@@ -258,14 +258,14 @@ void SetCollector::takeSet(const std::vector<std::string_view> &lines, std::size
             if (flagged && folder)
                 noGoodDump.add(name, noGoodDumpOrder);
         } else if (m_kinds[j] & DeviceRef) {
+            // A device named twice is taken twice here and visited once by the audit.
             const std::string_view device = AttributeValue(inner, "device_ref name");
-            auto id = m_deviceIds.find(std::string(device));
+            auto id = m_deviceIds.find(device);
             if (id == m_deviceIds.end()) {
                 id = m_deviceIds.emplace(std::string(device), static_cast<std::uint32_t>(m_deviceNames.size())).first;
                 m_deviceNames.emplace_back(device);
             }
-            if (std::find(section.deviceRefs.begin(), section.deviceRefs.end(), id->second) == section.deviceRefs.end())
-                section.deviceRefs.push_back(id->second);
+            section.deviceRefs.push_back(id->second);
         } else if ((m_kinds[j] & DiskLine) && checkDisks) {
             checkDisk(section, inner);
         }

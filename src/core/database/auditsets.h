@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -208,7 +209,12 @@ private:
     FolderIndex m_folders;
     CrcKeys m_crcKeys;
     // Every machine names the same few hundred devices: each name is kept once.
-    std::unordered_map<std::string, std::uint32_t> m_deviceIds;
+    struct NameHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>> m_deviceIds;
     std::vector<std::string> m_deviceNames;
     std::vector<std::uint8_t> m_kinds; // lineKind of every line so far
     std::size_t m_next = 1;            // the first line not taken yet

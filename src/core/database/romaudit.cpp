@@ -120,12 +120,12 @@ private:
     }
 
     // The devices set s uses that list ROMs, each once: those it names, those they name, and
-    // so on, as the emulator builds the machine.
-    void DevicesWithRoms(std::size_t s, std::vector<std::size_t> &visited, std::vector<std::size_t> &pending,
+    // so on, as the emulator builds the machine. seen holds, by device name id, the last
+    // stamp it was met under.
+    void DevicesWithRoms(std::size_t s, std::vector<std::uint32_t> &seen, std::uint32_t stamp, std::vector<std::size_t> &pending,
                          std::vector<std::size_t> &withRoms) const
     {
         const std::vector<SetSection> &sets = m_collector->sets.items();
-        visited.clear();
         withRoms.clear();
         pending.assign(1, s);
         while (!pending.empty()) {
@@ -133,9 +133,9 @@ private:
             pending.pop_back();
             for (const std::uint32_t id : sets[at].deviceRefs) {
                 const std::size_t device = m_deviceSets[id];
-                if (device == NoSet || device == s || std::find(visited.begin(), visited.end(), device) != visited.end())
+                if (device == NoSet || device == s || seen[id] == stamp)
                     continue;
-                visited.push_back(device);
+                seen[id] = stamp;
                 pending.push_back(device);
                 if (sets[device].listsRoms)
                     withRoms.push_back(device);
@@ -212,7 +212,8 @@ private:
     struct Scratch
     {
         std::vector<CrcKey> available;
-        std::vector<std::size_t> visited;
+        std::vector<std::uint32_t> seen; // by device name id
+        std::uint32_t stamp = 0;
         std::vector<std::size_t> pending;
         std::vector<std::size_t> devices;
     };
@@ -231,8 +232,10 @@ private:
         // set's archives first and then in the device's own (or in the one it takes its ROMs from).
         // A device audited on its own is judged by its own ROMs, as the emulator does.
         scratch.devices.clear();
-        if (!set.device)
-            DevicesWithRoms(s, scratch.visited, scratch.pending, scratch.devices);
+        if (!set.device && !set.deviceRefs.empty()) {
+            scratch.seen.resize(m_deviceSets.size());
+            DevicesWithRoms(s, scratch.seen, ++scratch.stamp, scratch.pending, scratch.devices);
+        }
         bool devicesNeedRoms = false;
         bool devicesFlagged = false;
         for (const std::size_t device : scratch.devices) {
