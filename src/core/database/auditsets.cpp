@@ -240,15 +240,16 @@ void SetCollector::takeSet(const std::vector<std::string_view> &lines, std::size
     }
     section.needsFiles = section.listsRoms || section.disks.listed;
     section.onlyNoDumps = section.listsRoms && everyRomNoDump && !section.disks.listed;
+    section.deviceRefsFrom = section.deviceRefsTo = m_deviceRefs.size();
     // A set that runs from its disks alone is looked for by its disks, archive or not.
     const bool checkDisks = folder || !section.listsRoms;
     for (std::size_t j = start; j <= end; ++j) {
         const std::string_view inner = lines[j];
         if (m_kinds[j] & RomLine) {
-            const bool flagged = !AttributeValue(inner, "status").empty();
-            section.flagged = section.flagged || flagged;
             if (!folder && !section.device)
                 continue;
+            const bool flagged = !AttributeValue(inner, "status").empty();
+            section.flagged = section.flagged || flagged;
             const std::string_view crc = AttributeValue(inner, "crc");
             if (!crc.empty()) {
                 section.crcs.push_back(m_crcKeys.key(crc));
@@ -265,11 +266,12 @@ void SetCollector::takeSet(const std::vector<std::string_view> &lines, std::size
                 id = m_deviceIds.emplace(std::string(device), static_cast<std::uint32_t>(m_deviceNames.size())).first;
                 m_deviceNames.emplace_back(device);
             }
-            section.deviceRefs.push_back(id->second);
+            m_deviceRefs.push_back(id->second);
         } else if ((m_kinds[j] & DiskLine) && checkDisks) {
             checkDisk(section, inner);
         }
     }
+    section.deviceRefsTo = m_deviceRefs.size();
 }
 
 void SetCollector::checkDisk(SetSection &set, std::string_view line)

@@ -104,10 +104,12 @@ struct SetSection
     bool listsRoms = false;   // it lists at least one ROM
     bool onlyNoDumps = false; // it lists ROMs, every one without a known dump or optional, and no disk
     bool device = false;      // a part other machines use (isdevice), its ROMs listed whether found or not
-    bool flagged = false;     // it lists a ROM marked as a bad dump or as having no dump
+    bool flagged = false;     // found or a device: it lists a ROM marked as a bad dump or as having no dump
     std::vector<CrcKey> crcs;   // listed CRCs; ROMs without a dump give none
     std::vector<CrcKey> unique; // the CRCs of its ROMs not merged from a parent or BIOS
-    std::vector<std::uint32_t> deviceRefs; // the devices it names (device_ref), as SetCollector::deviceName ids
+    // The devices it names (device_ref): SetCollector::deviceRefs from deviceRefsFrom to deviceRefsTo.
+    std::size_t deviceRefsFrom = 0;
+    std::size_t deviceRefsTo = 0;
     DiskSummary disks;
 };
 
@@ -189,6 +191,8 @@ public:
     // The name behind a SetSection::deviceRefs id.
     const std::string &deviceName(std::uint32_t id) const { return m_deviceNames[id]; }
     std::size_t deviceNames() const { return m_deviceNames.size(); }
+    // The device name ids of every set's device_ref lines, set after set.
+    const std::vector<std::uint32_t> &deviceRefs() const { return m_deviceRefs; }
 
     Sections<SetSection> sets;     // crc.dat
     Sections<BiosSection> bioses;  // bioscrc.dat
@@ -216,6 +220,7 @@ private:
     };
     std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>> m_deviceIds;
     std::vector<std::string> m_deviceNames;
+    std::vector<std::uint32_t> m_deviceRefs;
     std::vector<std::uint8_t> m_kinds; // lineKind of every line so far
     std::size_t m_next = 1;            // the first line not taken yet
     std::size_t m_endSearch = 0;       // where the search for the next set's end goes on

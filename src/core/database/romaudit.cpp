@@ -131,7 +131,9 @@ private:
         while (!pending.empty()) {
             const std::size_t at = pending.back();
             pending.pop_back();
-            for (const std::uint32_t id : sets[at].deviceRefs) {
+            const std::vector<std::uint32_t> &refs = m_collector->deviceRefs();
+            for (std::size_t r = sets[at].deviceRefsFrom; r < sets[at].deviceRefsTo; ++r) {
+                const std::uint32_t id = refs[r];
                 const std::size_t device = m_deviceSets[id];
                 if (device == NoSet || device == s || seen[id] == stamp)
                     continue;
@@ -232,7 +234,7 @@ private:
         // set's archives first and then in the device's own (or in the one it takes its ROMs from).
         // A device audited on its own is judged by its own ROMs, as the emulator does.
         scratch.devices.clear();
-        if (!set.device && !set.deviceRefs.empty()) {
+        if (!set.device && set.deviceRefsTo > set.deviceRefsFrom) {
             scratch.seen.resize(m_deviceSets.size());
             DevicesWithRoms(s, scratch.seen, ++scratch.stamp, scratch.pending, scratch.devices);
         }
@@ -318,7 +320,7 @@ private:
             code = 5;
         else if (missing)
             code = 3;
-        else if (set.flagged || devicesFlagged)
+        else if (set.flagged || set.onlyNoDumps || devicesFlagged)
             code = 1; // also a set whose every ROM has no known dump, its archive present
         return code;
     }
