@@ -34,8 +34,9 @@ std::vector<std::string> ReadRomFolders(const fs::path &frontDir, const std::str
 
     std::vector<std::string> folders;
     for (std::string_view piece : splitView(value, ';')) {
-        // An empty piece would make the entry name a path below the file system's root.
-        if (piece.empty())
+        // An empty piece would make the entry name a path below the file system's root; one with
+        // a NUL byte would be cut short into another folder.
+        if (!isUsablePathText(piece))
             continue;
         const fs::path folder{std::string(piece)};
         folders.push_back(folder.is_relative() ? (frontDir / folder).string() : std::string(piece));

@@ -52,8 +52,9 @@ std::vector<std::string> ReadRomFolders(InitFlow flow, const std::filesystem::pa
 
     std::vector<std::string> folders;
     for (std::string_view piece : splitView(body, ';')) {
-        // An empty piece would name the file system's root; the emulator skips it as well.
-        if (piece.empty())
+        // An empty piece would name the file system's root; the emulator skips it as well. One
+        // holding a NUL byte would reach the system as another folder: it is no folder at all.
+        if (!isUsablePathText(piece))
             continue;
         folders.push_back(folderFromPiece(piece, frontDir));
     }

@@ -23,6 +23,7 @@ enum class Rule {
     Language,      // 0–9; anything else keeps the value held
     Seconds,       // 1–86399; anything else keeps the value held
     Text,          // taken as it is
+    Folder,        // taken as it is, unless it holds a NUL byte: then the value held stays
 };
 
 using Member = std::variant<bool Preferences::*, int Preferences::*, std::string Preferences::*>;
@@ -73,17 +74,17 @@ const std::array kFields = {
     Field{kUiSection, "hotrodnav", S::AtOk, Rule::EqualsOne, &P::hotrodNav},
     Field{kUiSection, "slikstiknav", S::AtOk, Rule::EqualsOne, &P::slikstikNav},
     Field{kUiSection, "language", S::AtClose, Rule::Language, &P::languageIndex},
-    Field{kMameSection, "snapdir", S::AtOk, Rule::Text, &P::snapdir},
-    Field{kMameSection, "inpdir", S::AtOk, Rule::Text, &P::inpdir},
-    Field{kMameSection, "inidir", S::AtOk, Rule::Text, &P::inidir},
-    Field{kMameSection, "flyerdir", S::AtOk, Rule::Text, &P::flyerdir},
-    Field{kMameSection, "marqueedir", S::AtOk, Rule::Text, &P::marqueedir},
-    Field{kMameSection, "cabinetdir", S::AtOk, Rule::Text, &P::cabinetdir},
-    Field{kMameSection, "controldir", S::AtOk, Rule::Text, &P::controldir},
-    Field{kMameSection, "titledir", S::AtOk, Rule::Text, &P::titledir},
-    Field{kMameSection, "mngdir", S::AtOk, Rule::Text, &P::mngdir},
-    Field{kMameSection, "icondir", S::AtOk, Rule::Text, &P::icondir},
-    Field{kMameSection, "cheat", S::AtOk, Rule::Text, &P::cheat},
+    Field{kMameSection, "snapdir", S::AtOk, Rule::Folder, &P::snapdir},
+    Field{kMameSection, "inpdir", S::AtOk, Rule::Folder, &P::inpdir},
+    Field{kMameSection, "inidir", S::AtOk, Rule::Folder, &P::inidir},
+    Field{kMameSection, "flyerdir", S::AtOk, Rule::Folder, &P::flyerdir},
+    Field{kMameSection, "marqueedir", S::AtOk, Rule::Folder, &P::marqueedir},
+    Field{kMameSection, "cabinetdir", S::AtOk, Rule::Folder, &P::cabinetdir},
+    Field{kMameSection, "controldir", S::AtOk, Rule::Folder, &P::controldir},
+    Field{kMameSection, "titledir", S::AtOk, Rule::Folder, &P::titledir},
+    Field{kMameSection, "mngdir", S::AtOk, Rule::Folder, &P::mngdir},
+    Field{kMameSection, "icondir", S::AtOk, Rule::Folder, &P::icondir},
+    Field{kMameSection, "cheat", S::AtOk, Rule::Folder, &P::cheat},
 };
 
 // The order the dialog's confirmation writes its keys in.
@@ -127,7 +128,7 @@ void readField(Preferences &p, const Field &field, const std::string &text)
                     value = toIntOr(text, 0);
                 }
                 (void)number;
-            } else {
+            } else if (field.rule != Rule::Folder || text.find('\0') == std::string::npos) {
                 value = text;
             }
         },

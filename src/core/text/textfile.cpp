@@ -108,16 +108,18 @@ std::size_t utf8BomLength(std::string_view text)
 
 std::string decodeTextBytes(std::string bytes)
 {
-    if (const std::size_t bom = utf8BomLength(bytes)) {
-        bytes.erase(0, bom);
-        return bytes;
-    }
     if (bytes.size() >= 2) {
         const auto a = static_cast<unsigned char>(bytes[0]);
         const auto b = static_cast<unsigned char>(bytes[1]);
         if ((a == 0xFF && b == 0xFE) || (a == 0xFE && b == 0xFF))
-            return decodeUtf16(std::string_view(bytes).substr(2), a == 0xFE);
+            bytes = decodeUtf16(std::string_view(bytes).substr(2), a == 0xFE);
     }
+    // Every mark at the start goes, not just the first: nothing is written with one, so a file
+    // read and saved again must not begin with a mark that the next reading would drop.
+    std::size_t marks = 0;
+    while (const std::size_t bom = utf8BomLength(std::string_view(bytes).substr(marks)))
+        marks += bom;
+    bytes.erase(0, marks);
     return bytes;
 }
 
