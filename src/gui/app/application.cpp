@@ -1,6 +1,7 @@
 #include "gui/app/application.h"
 
 #include "core/text/strictconversion.h"
+#include "gui/app/picturedecoding.h"
 
 namespace kestrune {
 
@@ -21,6 +22,7 @@ Application::Application(int &argc, char **argv)
     // the captions are to be shown exactly as the windows give them.
     setApplicationName(QStringLiteral("Kestrune"));
     setApplicationVersion(QStringLiteral(KESTRUNE_VERSION));
+    ApplyPictureLimits();
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)
