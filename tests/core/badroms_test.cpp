@@ -4,6 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <iostream>
+#include <random>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
 namespace kestrune {
 namespace {
 
@@ -105,6 +114,89 @@ TEST(MoveBadRoms, MovesAcrossFileSystems)
     EXPECT_EQ(moves[0].outcome, BadRomMove::Outcome::Moved) << moves[0].error;
     EXPECT_EQ(test::readFile(dir / "badroms" / "bad (2).zip"), std::string(100000, 'z'));
     EXPECT_EQ(test::readFile(dir / "badroms" / "bad.zip"), "an older quarantined copy");
+}
+
+// Killed at any moment (kill -9, a hundred times at random points of the copy), a move across file
+// systems leaves the quarantine folder without the archive or with all of it, and the original
+// stays in place until the copy is whole. The next move clears what the killed ones left.
+TEST(MoveBadRoms, KilledAtAnyMomentLeavesNothingNewOrTheWholeArchive)
+{
+    std::error_code ec;
+    TempDir dir;
+    const fs::path shm = "/dev/shm";
+    fs::path roms = dir / "roms";
+    // A real pair of file systems where there is one; the copy path itself otherwise.
+    if (fs::is_directory(shm, ec) && ::access(shm.c_str(), W_OK) == 0)
+        roms = shm / ("kestrune-kill-" + dir.path().filename().string());
+    const fs::path quarantine = dir / "badroms";
+    fs::create_directories(quarantine);
+    struct stat a {}, b {};
+    const bool crossDevice = ::stat(quarantine.c_str(), &a) == 0 && (fs::create_directories(roms, ec), ::stat(roms.c_str(), &b) == 0) &&
+                             a.st_dev != b.st_dev;
+    std::string archive(8u << 20, '\0');
+    for (std::size_t i = 0; i < archive.size(); ++i)
+        archive[i] = static_cast<char>((i * 2654435761u) >> 13);
+    const fs::path original = roms / "pong.zip";
+    const fs::path moved = quarantine / "pong.zip";
+
+    const auto moveInChild = [&] {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (crossDevice)
+                MoveBadRoms({"pong.zip"}, {roms.string()}, quarantine);
+            else
+                (void)MoveFileByCopy(original, moved);
+            ::_exit(0);
+        }
+        return child;
+    };
+    // How long a whole move takes here, so that the kills fall inside it.
+    writeFile(original, archive);
+    const auto started = std::chrono::steady_clock::now();
+    int status = 0;
+    ::waitpid(moveInChild(), &status, 0);
+    const auto wholeMove = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+    ASSERT_EQ(test::readFile(moved), archive);
+    ASSERT_FALSE(fs::exists(original));
+
+    std::mt19937 random(22);
+    int untouched = 0, complete = 0, both = 0;
+    for (int round = 0; round < 100; ++round) {
+        fs::remove(moved, ec);
+        if (!fs::exists(original))
+            writeFile(original, archive);
+        const pid_t child = moveInChild();
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % (wholeMove.count() + 1)));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        const bool inPlace = fs::exists(original);
+        const bool inQuarantine = fs::exists(moved);
+        ASSERT_TRUE(inPlace || inQuarantine) << "round " << round << ": the archive is gone";
+        if (inPlace) {
+            ASSERT_EQ(test::readFile(original), archive) << "round " << round;
+        }
+        if (inQuarantine) {
+            ASSERT_EQ(test::readFile(moved), archive) << "round " << round << ": a part of the archive under its name";
+        }
+        untouched += inPlace && !inQuarantine;
+        both += inPlace && inQuarantine;
+        complete += !inPlace && inQuarantine;
+    }
+    std::cout << "100 kills " << (crossDevice ? "across file systems" : "on the copy path") << ": " << untouched
+              << " left the archive in place, " << both << " in both folders, " << complete << " moved it whole\n";
+
+    // A move that is let finish removes the copies the killed ones left behind.
+    fs::remove(moved, ec);
+    if (!fs::exists(original))
+        writeFile(original, archive);
+    ::waitpid(moveInChild(), &status, 0);
+    int files = 0;
+    for (const auto &entry : fs::directory_iterator(quarantine)) {
+        EXPECT_EQ(entry.path().filename(), "pong.zip");
+        ++files;
+    }
+    EXPECT_EQ(files, 1);
+    fs::remove_all(roms, ec);
 }
 
 } // namespace
