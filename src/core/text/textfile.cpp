@@ -239,6 +239,33 @@ int removeStaleTemporaryFiles(const fs::path &path)
     return removed;
 }
 
+int removeStaleTemporaryFilesIn(const fs::path &folder, std::initializer_list<std::string_view> endings)
+{
+    int removed = 0;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const std::size_t mark = name.rfind(".tmp-");
+        if (mark == std::string::npos)
+            continue;
+        const std::string targetName = name.substr(0, mark);
+        bool ours = false;
+        for (const std::string_view ending : endings)
+            ours = ours || (targetName.size() > ending.size() && targetName.ends_with(ending));
+        const long pid = ours ? temporaryNamePid(name, targetName) : -1;
+        if (pid < 0 || processRuns(pid))
+            continue;
+        std::error_code typeError;
+        if (!fs::is_regular_file(it->symlink_status(typeError)))
+            continue;
+        std::error_code removeError;
+        if (fs::remove(it->path(), removeError))
+            ++removed;
+    }
+    return removed;
+}
+
 bool writeFileAtomically(const fs::path &path, std::string_view content, std::string *error)
 {
     // Written through a link, so that a user's link to a shared copy stays a link; the
