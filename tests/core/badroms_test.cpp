@@ -1,4 +1,8 @@
 #include "core/database/badroms.h"
+#include "core/database/romaudit.h"
+#include "core/options/emulatorfolders.h"
+#include "core/settings/preferences.h"
+#include "core/settings/settingsstore.h"
 
 #include "support/tempdir.h"
 
@@ -43,6 +47,34 @@ TEST(ReadBadRomFolders, TakesTheFirstRompathLine)
             writeFile(dir / "mame.ini", c.mameIni);
         EXPECT_EQ(ReadBadRomFolders(dir.path()), c.folders) << (c.mameIni ? c.mameIni : "(no mame.ini)");
     }
+}
+
+// A folder value holding a NUL byte would reach the system cut short, as another folder: in
+// mame.ini's rompath (read by the re-initialisation, the move and the options) and in the
+// settings' folders it is no folder at all, like an empty piece.
+TEST(FolderValues, ANulByteMakesNoFolder)
+{
+    using namespace std::string_literals;
+    TempDir dir;
+    const std::string front = dir.path().string();
+    writeFile(dir / "mame.ini", "rompath                   \"/srv/a;/srv/\0b;roms\"\r\ninipath /etc/\0mame\r\n"s);
+    EXPECT_EQ(ReadBadRomFolders(dir.path()), (std::vector<std::string>{"/srv/a", front + "/roms"}));
+    EXPECT_EQ(ReadRomFolders(InitFlow::Reinitialise, dir.path()), (std::vector<std::string>{"/srv/a/", front + "/roms/"}));
+
+    EmulatorFolders folders;
+    folders.inipath = "/kept";
+    LoadEmulatorFolders({"inipath /etc/\0mame"s, "cfg_directory cfg"}, folders);
+    EXPECT_EQ(folders.inipath, "/kept");
+    EXPECT_EQ(folders.cfg_directory, "cfg");
+
+    SettingsStore store(dir / "kestrune.ini");
+    store.writeText("mame", "snapdir", "/art/\0snap"s);
+    store.writeText("mame", "inpdir", "/records");
+    Preferences preferences;
+    preferences.snapdir = "/kept";
+    preferences.read(store);
+    EXPECT_EQ(preferences.snapdir, "/kept");
+    EXPECT_EQ(preferences.inpdir, "/records");
 }
 
 // The entries come from the list's set names: one that is no set name is never joined into a
