@@ -6,7 +6,7 @@
 
 #include "core/media/moviecheck.h"
 #include "core/media/picturelimits.h"
-#include "gui/app/picturedecoding.h"
+#include "gui/frame/picturedecoding.h"
 
 #include <QBuffer>
 #include <QGuiApplication>

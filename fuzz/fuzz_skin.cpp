@@ -4,7 +4,7 @@
 
 #include "fuzzsupport.h"
 
-#include "gui/app/skin.h"
+#include "gui/shell/skin.h"
 
 #include <QGuiApplication>
 

@@ -1,5 +1,5 @@
 #include "core/media/picturelimits.h"
-#include "gui/app/picturedecoding.h"
+#include "gui/frame/picturedecoding.h"
 #include "gui/media/moviepane.h"
 
 #include "support/tempdir.h"

@@ -1,8 +1,7 @@
 #include "gui/media/imagepane.h"
 
 #include "core/media/artworklookup.h"
-
-#include "gui/app/picturedecoding.h"
+#include "gui/frame/picturedecoding.h"
 
 #include <QFile>
 #include <QPainter>

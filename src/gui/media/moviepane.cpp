@@ -2,7 +2,7 @@
 
 #include "core/media/artworkgeometry.h"
 #include "core/media/moviecheck.h"
-#include "gui/app/textcodec.h"
+#include "gui/frame/textcodec.h"
 
 #include <QFileInfo>
 #include <QMovie>
