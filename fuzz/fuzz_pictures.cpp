@@ -47,6 +47,8 @@ void playMovie(const QByteArray &bytes)
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The decoders warn about every broken file; millions of warnings would only fill the disk.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     static QGuiApplication app(*argc, *argv);
     ApplyPictureLimits();
     FUZZ_CHECK(QImageReader::allocationLimit() == kPictureMemoryMiB);

@@ -13,6 +13,8 @@ using namespace kestrune;
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The decoders warn about every broken file; millions of warnings would only fill the disk.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     static QGuiApplication app(*argc, *argv);
     // The icon plugin is loaded once, by the first skin.
     ReadSkin(QString::fromStdString((fuzz::scratchFolder() / "none.zip").string()));
