@@ -207,9 +207,11 @@ int main(int argc, char **argv)
     const bool interactive = ::isatty(STDERR_FILENO);
     int lastPercent = -1;
     InitialisationCallbacks callbacks;
-    // A stop during the audit ends the run at the next item, before the database is written.
+    // A stop during the audit ends the run at the next item, before the database is written;
+    // once the build says "Done!" the database has been written whole, and the run finishes.
+    bool written = false;
     callbacks.letEventsThrough = [&] {
-        if (StopSignal() == 0)
+        if (StopSignal() == 0 || written)
             return;
         if (deleteList)
             fs::remove(machineList, ec);
@@ -218,6 +220,7 @@ int main(int argc, char **argv)
         std::_Exit(128 + StopSignal());
     };
     callbacks.instruction = [&](const std::string &text) {
+        written = written || text == "Done!";
         if (interactive && lastPercent >= 0)
             std::cerr << '\n';
         lastPercent = -1;
