@@ -326,6 +326,28 @@ TEST(HistoryXml, UndecodableBytesAreReadAsLatin1)
     EXPECT_EQ(toStrings(history.find("x")->lines), (std::vector<std::string>{"Caf\xC3\xA9 \xC3\xA9 \xC3\xBF"}));
 }
 
+// The file is parsed a megabyte at a time: a piece may end inside a tag, an entity or a
+// character of several bytes, and the entries are those of one piece.
+TEST(HistoryXml, PiecesGiveTheEntriesOfTheWhole)
+{
+    const std::string xml = "<?xml version=\"1.0\"?>\n<history><entry><systems><system name=\"pacman\"/>"
+                            "<system name=\"puckman\"/></systems><text>Pac-Man &#169; 1980 &amp; \xE2\x82\xAC"
+                            " Caf\xE9\n\nline</text></entry><entry><systems><system name=\"pong\"/></systems>"
+                            "<text><![CDATA[Pong <paddles>]]></text></entry></history>\n";
+    HistoryFile whole;
+    ASSERT_TRUE(whole.setXmlText(xml));
+    ASSERT_EQ(whole.entryCount(), 2u);
+    for (const std::size_t piece : {1, 2, 3, 7, 64}) {
+        HistoryFile pieces;
+        ASSERT_TRUE(pieces.setXmlText(xml, nullptr, piece)) << "pieces of " << piece;
+        EXPECT_EQ(pieces.entryCount(), 2u) << "pieces of " << piece;
+        for (const char *set : {"pacman", "puckman", "pong"}) {
+            ASSERT_TRUE(pieces.find(set)) << set << ", pieces of " << piece;
+            EXPECT_EQ(toStrings(pieces.find(set)->lines), toStrings(whole.find(set)->lines)) << set << ", pieces of " << piece;
+        }
+    }
+}
+
 TEST(Utf8Fallback, PiecesGiveTheSameTextAsTheWhole)
 {
     const std::string text = "a\xC3\xA9" "b\xE2\x82\xAC" "c\xF0\x9F\x8E\xAE" "d\xE9" "e\xC3" "f\xED\xA0\x80" "g\xC0\xAF"

@@ -15,6 +15,7 @@
 #include "trashfolder.h"
 
 #include <QAbstractItemView>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -25,7 +26,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <iostream>
+#include <random>
 #include <set>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace kestrune {
 namespace {
@@ -138,6 +146,61 @@ TEST(GameFiles, IndicatorsAndTheDeleteQuestionsSendTheFilesToTheTrash)
     h.main().actDeleteGameIni->trigger();
     EXPECT_TRUE(h.messages.isEmpty()) << h.messages.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(h.panel(2), QStringLiteral("INI : N/A"));
+}
+
+// "Delete Recorded Game" and "Delete Game .Ini" move the file to the trash; killed at any moment
+// of that (kill -9, a hundred times), the file is either in place or in the trash, whole, never
+// gone and never in both.
+TEST(GameFiles, ATrashMoveKilledAtAnyMomentLeavesTheFileWholeInOnePlace)
+{
+    test::TempDir dir;
+    const test::TrashInTestFolder trash(dir.path());
+    const fs::path file = dir / "inp" / "pong";
+    const fs::path trashFiles = dir / "share" / "Trash" / "files";
+    std::string recording(1u << 20, '\0');
+    for (std::size_t i = 0; i < recording.size(); ++i)
+        recording[i] = static_cast<char>(i * 7 + (i >> 11));
+    const auto trashedFiles = [&] {
+        std::vector<fs::path> files;
+        std::error_code ec;
+        for (const auto &entry : fs::directory_iterator(trashFiles, ec))
+            files.push_back(entry.path());
+        return files;
+    };
+    const auto trashInChild = [&] {
+        const pid_t child = ::fork();
+        if (child == 0)
+            ::_exit(QFile::moveToTrash(QString::fromStdString(file.string())) ? 0 : 1);
+        return child;
+    };
+    writeFile(file, recording);
+    const auto started = std::chrono::steady_clock::now();
+    int status = 0;
+    ::waitpid(trashInChild(), &status, 0);
+    const auto wholeMove = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the trash cannot be used here";
+    ASSERT_EQ(trashedFiles().size(), 1u);
+
+    std::mt19937 random(22);
+    int inPlace = 0, trashed = 0;
+    for (int round = 0; round < 100; ++round) {
+        std::error_code ec;
+        fs::remove_all(dir / "share" / "Trash", ec);
+        writeFile(file, recording);
+        const pid_t child = trashInChild();
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % (wholeMove.count() + 1)));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        const std::vector<fs::path> inTrash = trashedFiles();
+        const bool there = fs::exists(file);
+        ASSERT_NE(there, inTrash.size() == 1) << "round " << round << ": in both places or in none";
+        ASSERT_LE(inTrash.size(), 1u) << "round " << round;
+        ASSERT_EQ(readFile(there ? file : inTrash.front()), recording) << "round " << round;
+        inPlace += there;
+        trashed += !there;
+    }
+    std::cout << "100 kills of a move to the trash: " << inPlace << " left the file in place, " << trashed
+              << " in the trash\n";
 }
 
 TEST(GameFiles, GameMenuAndPopupOfferTheMoveForDifferentStatuses)

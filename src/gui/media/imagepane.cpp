@@ -1,10 +1,9 @@
 #include "gui/media/imagepane.h"
 
 #include "core/media/artworklookup.h"
+#include "gui/frame/picturedecoding.h"
 
-#include <QBuffer>
 #include <QFile>
-#include <QImageReader>
 #include <QPainter>
 
 namespace kestrune {
@@ -30,19 +29,7 @@ void ImagePane::setPicture(const QImage &picture)
 
 QImage ImagePane::decodePng(const QByteArray &bytes)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    if (!buffer.open(QIODevice::ReadOnly))
-        return {};
-    QImageReader reader(&buffer, "png");
-    // The size comes from the header: a bomb is refused before anything is inflated.
-    const QSize size = reader.size();
-    if (!ArtworkPictureSizeAcceptable(size.width(), size.height()))
-        return {};
-    QImage image;
-    if (!reader.read(&image))
-        return {};
-    return image;
+    return DecodePicture(bytes, "png");
 }
 
 bool ImagePane::loadPng(const std::string &bytes)

@@ -1,6 +1,8 @@
 #include "gui/media/moviepane.h"
 
 #include "core/media/artworkgeometry.h"
+#include "core/media/moviecheck.h"
+#include "gui/frame/textcodec.h"
 
 #include <QFileInfo>
 #include <QMovie>
@@ -24,7 +26,8 @@ bool MoviePane::movieFormatSupported()
 
 bool MoviePane::playMovie(const QString &file)
 {
-    if (!QFileInfo(file).isFile())
+    // The decoder would size its frames from the file before the picture limits see them.
+    if (!QFileInfo(file).isFile() || !MngMovieAcceptable(encodePath(file)))
         return false;
     auto *movie = new QMovie(file, "mng", this);
     // Transparent parts of a frame show the window's button colour, as the movie's own

@@ -1,6 +1,7 @@
 #include "gui/options/optionsdialog.h"
 
 #include "core/options/dependentcontrols.h"
+#include "core/options/emulatoriniwrite.h"
 #include "core/options/emulatoroptions.h"
 #include "core/options/optionkeys.h"
 #include "core/options/presetsetting.h"
@@ -14,6 +15,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -490,6 +492,25 @@ void OptionsDialog::activatePresets()
 
 // --- buttons and presets ---------------------------------------------------------------------------
 
+QString OptionsDialog::saveFailureText(const EmulatorIniWriteResult &written)
+{
+    // A save of several files that stops half way has replaced some of them: the player is told
+    // which, so that nobody takes the old mame.ini for the one still in place.
+    const auto names = [](const std::vector<std::filesystem::path> &files) {
+        QStringList list;
+        for (const auto &file : files)
+            list << QDir::toNativeSeparators(decodeText(file.string()));
+        return list.join(QStringLiteral(", "));
+    };
+    QString text = written.saved.empty() ? tr("The options cannot be saved.") : tr("The options were saved only in part.");
+    text += QLatin1Char('\n') + decodeText(written.error);
+    if (!written.saved.empty())
+        text += QLatin1Char('\n') + tr("Saved: %1").arg(names(written.saved));
+    if (!written.unsaved.empty())
+        text += QLatin1Char('\n') + tr("Not saved: %1").arg(names(written.unsaved));
+    return text;
+}
+
 void OptionsDialog::onOk()
 {
     if (!bound()) {
@@ -501,8 +522,7 @@ void OptionsDialog::onOk()
         // The writer fills empty aspects and normalises frames; the controls show that.
         showOptions();
         if (!written.ok) {
-            Messages::showMessage(this, QMessageBox::Warning, QStringLiteral("Kestrune"),
-                                     tr("The options cannot be saved.") + QLatin1Char('\n') + decodeText(written.error));
+            Messages::showMessage(this, QMessageBox::Warning, QStringLiteral("Kestrune"), saveFailureText(written));
             return;
         }
     } catch (const ConversionError &error) {

@@ -29,6 +29,7 @@ class QToolButton;
 namespace kestrune {
 
 class EmulatorOptions;
+struct EmulatorIniWriteResult;
 class SettingsStore;
 
 // What a file picker asks for: the title, the filter and whether the file is one to write.
@@ -137,6 +138,8 @@ private:
     };
 
     void onOk();
+    // The message of a save that failed: the reason, and which files were saved and which not.
+    static QString saveFailureText(const EmulatorIniWriteResult &written);
     void onDefault();
     void onPreset(int index);
     void activatePresets();
