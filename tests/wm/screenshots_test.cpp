@@ -40,8 +40,8 @@ void writeFrontFolder(const test::TempDir &dir)
     fs::create_directories(store.path().parent_path());
     ASSERT_TRUE(store.flush());
     test::writeFile(dir / "ini" / "kestrune.dat",
-                    "1|Pong (Rev E)|Atari|pong|1972||Mono|Raster|256x224|Horizontal|Paddle|60|Good|Good|good|good|good||pong.cpp|2|0|00:00:00||pong|0\r\n"
-                    "1|Breakout|Atari|breakout|1976||Mono|Raster|256x224|Vertical|Paddle|60|Good|Good|good|good|good||pong.cpp|2|0|00:00:00||breakout|0\r\n");
+                    "0|Pong (Rev E) [TTL]|Atari||1972||Mono|Raster|454x262|Horizontal|Paddle|60|Good|Good|good|good|good||atari/pong.cpp|2|0|00:00:00||pong|0\r\n"
+                    "0|Breakout [TTL]|Atari||1976||Mono|Raster|454x262|Vertical|Paddle|60|Good|Good|good|good|good||atari/pong.cpp|1|0|00:00:00||breakout|0\r\n");
     test::writeFile(dir / "history.dat", "$info=pong,\n$bio\n\nPong (c) 1972 Atari.\n\nA game of table tennis.\n$end\n");
     test::writeFile(dir / "mameinfo.dat", "$info=pong\n$mame\nThe first one.\n$end\n");
     fs::create_symlink("/usr/games/mame", dir / "mame");

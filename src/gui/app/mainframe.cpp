@@ -3,6 +3,8 @@
 #include "gui/app/imageset.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QLabel>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -23,6 +25,19 @@ constexpr std::array<int, 12> kToolbarImages = {1, 2, 3, 5, 4, 24, 7, 18, 0, 26,
 MainFrame::MainFrame()
 {
     std::copy(kToolbarImages.begin(), kToolbarImages.end(), m_toolbarImages.begin());
+}
+
+void MainFrame::setVersionText(const QString &text)
+{
+    m_versionText = text;
+    showVersionText();
+}
+
+void MainFrame::showVersionText()
+{
+    QString shown = m_versionText;
+    shown.replace(QStringLiteral("(unknown)"), QCoreApplication::translate("MainFrame", "(unknown)"));
+    m_panels[4]->setText(shown);
 }
 
 void MainFrame::setBigToolbar(bool big)

@@ -417,9 +417,11 @@ void MainWindow::buildStatusBar()
     // Fitted again for each language: "Angezeigt : " needs more room than "Listed : ".
     (new UiTexts(this))->add([this] {
         FitStatusPanels({m_panels[0], m_panels[1], m_panels[2], m_panels[3]},
-                        {tr("Listed : ") + QStringLiteral("99999"), tr("Roms : ") + QStringLiteral("99999/99999"),
-                         tr("INI : ") + QStringLiteral("N/A"), tr("INP : ") + QStringLiteral("N/A")},
+                        {QStringList{tr("Listed : ") + QStringLiteral("99999")},
+                         QStringList{tr("Roms : ") + QStringLiteral("99999/99999")},
+                         QStringList{tr("INI : Yes"), tr("INI : N/A")}, QStringList{tr("INP : Yes"), tr("INP : N/A")}},
                         {kPanelWidths[0], kPanelWidths[1], kPanelWidths[2], kPanelWidths[3]});
+        showVersionText();
     });
     setStatusBar(Statusbalk);
 }

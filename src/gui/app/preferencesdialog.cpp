@@ -4,6 +4,7 @@
 #include "gui/app/application.h"
 #include "gui/app/controllerpictures.h"
 #include "gui/app/webpages.h"
+#include "gui/app/windowfit.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -155,7 +157,7 @@ PreferencesDialog::PreferencesDialog(QWidget *parent)
 
     retranslateUi();
     updateEnabling();
-    resize(560, 560);
+    resize(kDesignSize);
 }
 
 void PreferencesDialog::buildOptionsTab()
@@ -191,10 +193,13 @@ void PreferencesDialog::buildOptionsTab()
     scaletimes = new QComboBox(tab);
     scaletimes->setObjectName(QStringLiteral("scaletimes"));
     scaletimes->addItems({QString(), QString(), QString(), QString()});
+    // Both boxes are measured again when a new language changes their choices.
+    scaletimes->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_stretchfilterLabel = new QLabel(tab);
     stretchfilter = new QComboBox(tab);
     stretchfilter->setObjectName(QStringLiteral("stretchfilter"));
     stretchfilter->addItems({QString(), QString(), QString(), QString(), QString()});
+    stretchfilter->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     cycle = box("cycle");
     cycletimerLabel = new QLabel(tab);
     cycletimer = new QLineEdit(tab);
@@ -249,8 +254,9 @@ void PreferencesDialog::buildOptionsTab()
     right->addWidget(roms);
     right->addStretch();
     auto *layout = new QHBoxLayout(tab);
-    layout->addWidget(gui, 3);
-    layout->addLayout(right, 2);
+    // Each column gets the room its texts need first; what is left goes to the first.
+    layout->addWidget(gui, 1);
+    layout->addLayout(right, 0);
 }
 
 void PreferencesDialog::addFolderRows(QGroupBox *group, bool mameTab)
@@ -684,6 +690,13 @@ void PreferencesDialog::changeEvent(QEvent *event)
     if (event->type() == QEvent::LanguageChange)
         retranslateUi();
     QDialog::changeEvent(event);
+}
+
+void PreferencesDialog::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous())
+        FitWindowToTexts(this, kDesignSize);
+    QDialog::showEvent(event);
 }
 
 bool PreferencesDialog::eventFilter(QObject *watched, QEvent *event)

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QSize>
 #include <QFont>
 #include <QPushButton>
 #include <QString>
@@ -157,6 +158,9 @@ signals:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    // The smallest size; longer texts make the window wider when it opens.
+    static constexpr QSize kDesignSize{560, 560};
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -7,6 +7,7 @@
 #include "gui/app/appwindows.h"
 #include "gui/app/mainframe.h"
 #include "gui/app/runstate.h"
+#include "gui/app/windowfit.h"
 #include "gui/app/textcodec.h"
 #include "gui/database/badromsdialog.h"
 #include "gui/database/machinelistrun.h"
@@ -95,6 +96,8 @@ SetupWizard::SetupWizard(QWidget *parent)
     memo1->setTextFormat(Qt::PlainText);
     memo1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     memo1->setMinimumSize(420, 220);
+    // At least the design size, and as wide as the longest line of the language shown.
+    memo1->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
     vordering2->setTextFormat(Qt::PlainText);
     balk3->setRange(0, 100);
     balk3->setTextVisible(false);
@@ -174,10 +177,17 @@ void SetupWizard::centreOnScreen()
 void SetupWizard::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
+    if (!m_running)
+        showWelcome();
+    if (!event->spontaneous()) {
+        // The window takes the room its texts need in the language shown, then its place.
+        FitWindowToTexts(this, QSize());
         centreOnScreen();
-    if (m_running)
-        return;
+    }
+}
+
+void SetupWizard::showWelcome()
+{
     heading->setText(tr("Welcome to Kestrune."));
     AppWindows *main = m_app;
     const QString emulator = main ? main->state->emulatorFile() : QString();

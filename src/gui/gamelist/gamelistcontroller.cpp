@@ -353,7 +353,7 @@ void GameListController::normalRebuild()
     rebuildInto([this] { m_listed.rebuild(m_state.database(), m_filter, m_state.settings()); });
     m_frame.statusPanel(0)->setText(tr("Listed : ") + QString::number(m_listed.count()));
     if (!m_versionText.isEmpty())
-        m_frame.statusPanel(4)->setText(m_versionText);
+        m_frame.setVersionText(m_versionText);
 }
 
 void GameListController::columnClicked(int column)

@@ -31,7 +31,7 @@ void GameListController::databaseRebuilt(bool categoryFilePresent, bool playersF
     Q_UNUSED(categoryFilePresent);
     Q_UNUSED(playersFilePresent);
     updateFavouriteModeEnabling();
-    m_versionText = m_frame.statusPanel(4)->text();
+    m_versionText = m_frame.versionText();
     // The new database shows as the available games, from the top.
     m_frame.searchtag->clear();
     m_ticked.reset();
@@ -44,7 +44,7 @@ void GameListController::databaseRebuilt(bool categoryFilePresent, bool playersF
 void GameListController::applySettings()
 {
     SettingsStore &s = m_state.settings();
-    m_versionText = m_frame.statusPanel(4)->text();
+    m_versionText = m_frame.versionText();
 
     if (InitRomsDialog *initRoms = m_app ? m_app->initRoms : nullptr;
         initRoms && !m_initRomsConnected) {

@@ -11,6 +11,7 @@
 #include "gui/app/runstate.h"
 #include "gui/options/emulatorinicontroller.h"
 #include "gui/app/textcodec.h"
+#include "gui/app/uitexts.h"
 #include "gui/options/optionsdialog.h"
 #include "gui/options/runandwait.h"
 
@@ -38,6 +39,9 @@ OptionsCommands::OptionsCommands(Run run, EmulatorOptions &options, SettingsStor
 {
     setObjectName(QStringLiteral("optionsCommands"));
     m_dialog->bind(&m_options, &m_settings);
+    // The default-options caption of each language is the captions table's, never a language
+    // file's: set again after every switch, as after every game's options.
+    (new UiTexts(m_dialog))->add([this] { setDefaultCaption(); });
 }
 
 OptionsCommands *OptionsCommands::forRun(RunState &state, MainFrame &frame, EmulatorIniController &emulatorIni,

@@ -15,15 +15,20 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QSlider>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -32,11 +37,23 @@ namespace kestrune {
 
 namespace {
 
-// A tab's page: its controls in a column that scrolls when the font makes it taller than the
-// fixed window.
+// A tab's page: its controls in a column that scrolls when it is taller than the screen
+// allows. It asks for the room its content needs, so that the dialog grows to the widest page
+// of the language shown.
+class PageArea : public QScrollArea
+{
+public:
+    QSize sizeHint() const override
+    {
+        const QSize content = widget() ? widget()->sizeHint() : QSize();
+        const int frame = 2 * frameWidth();
+        return {content.width() + verticalScrollBar()->sizeHint().width() + frame, content.height() + frame};
+    }
+};
+
 QWidget *scrolled(QWidget *content)
 {
-    auto *area = new QScrollArea;
+    auto *area = new PageArea;
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -57,10 +74,11 @@ OptionsDialog::OptionsDialog(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("TForm2"));
-    setWindowTitle(tr("MAME Default Options"));
+    // The caption of each language comes from the options captions table (OptionsCommands).
+    setWindowTitle(QStringLiteral("MAME Default Options"));
     // A fixed single border with a title but no buttons on it: the dialog closes by its own.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(425, 552);
+    setFixedSize(kDesignSize);
     setModal(true);
     m_chooseFile = [this](const FileChoice &choice) { return defaultChooser(this, choice); };
 
@@ -85,6 +103,27 @@ OptionsDialog::OptionsDialog(QWidget *parent)
     buildBottomRow();
     pagecontrol1->setCurrentIndex(0);
     showOptions();
+    fitToContent();
+}
+
+void OptionsDialog::fitToContent()
+{
+    // The design size is the smallest; a language with longer captions widens the dialog to
+    // its widest page and its whole row of tabs, and a tall page lengthens it, as far as the
+    // screen allows. The border stays fixed.
+    layout()->activate();
+    QSize wanted = layout()->sizeHint();
+    const QMargins margins = layout()->contentsMargins();
+    const int frame = 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    wanted.setWidth(std::max(wanted.width(), pagecontrol1->tabBar()->sizeHint().width() + margins.left() +
+                                                 margins.right() + frame + 8));
+    QSize size = wanted.expandedTo(kDesignSize);
+    if (const QScreen *on = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        // Room for the window manager's frame around the dialog.
+        const QSize room = on->availableGeometry().size() - QSize(16, 48);
+        size = size.boundedTo(room.expandedTo(kDesignSize));
+    }
+    setFixedSize(size);
 }
 
 OptionsDialog::~OptionsDialog() = default;
@@ -110,6 +149,7 @@ void OptionsDialog::buildBottomRow()
     auto *row = new QHBoxLayout;
     presets = new QComboBox(this);
     presets->setObjectName(QStringLiteral("presets"));
+    presets->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (std::string_view caption : kPresetCaptions)
         presets->addItem(tr(std::string(caption).c_str()));
     connect(presets, &QComboBox::activated, this, &OptionsDialog::onPreset);
@@ -166,6 +206,8 @@ QComboBox *OptionsDialog::choice(QWidget *parent, const char *name, const std::v
 {
     auto *box = new QComboBox(parent);
     box->setObjectName(QString::fromLatin1(name));
+    // Measured again whenever the choices change, as a new language changes them.
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (const QString &caption : captions)
         box->addItem(caption);
     box->setCurrentIndex(get(m_unbound));
@@ -424,13 +466,14 @@ void OptionsDialog::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
+    const bool defaults = m_context.target == OptionsTarget::Defaults;
+    pagecontrol1->setTabVisible(6, defaults);
+    presets->setEnabled(defaults);
+    fitToContent();
     if (QWidget *owner = parentWidget()) {
         const QRect frame = owner->window()->frameGeometry();
         move(frame.center() - rect().center());
     }
-    const bool defaults = m_context.target == OptionsTarget::Defaults;
-    pagecontrol1->setTabVisible(6, defaults);
-    presets->setEnabled(defaults);
     if (bound()) {
         try {
             const EmulatorIniReadResult read = m_options->read(m_context);

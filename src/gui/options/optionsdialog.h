@@ -5,6 +5,7 @@
 #include "core/options/valuelabels.h"
 
 #include <QDialog>
+#include <QSize>
 #include <QString>
 
 #include <array>
@@ -81,6 +82,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // The size of the design, and the size the texts of the language shown need.
+    static constexpr QSize kDesignSize{425, 552};
+    void fitToContent();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
