@@ -197,6 +197,30 @@ TEST(Translations, EveryWindowShowsItsTextsWholeInEachLanguage)
     }
 }
 
+// A window widened for German texts gives the width back in English.
+TEST(Translations, WindowsTakeTheSizeOfTheLanguageShown)
+{
+    RunningProgram program;
+    for (const char *name : {"TForm4", "TForm2", "TForm5"}) {
+        SCOPED_TRACE(name);
+        auto *window = program.windows->main->findChild<QWidget *>(QString::fromLatin1(name));
+        ASSERT_NE(window, nullptr);
+        const auto shownSize = [&] {
+            window->show();
+            QCoreApplication::processEvents();
+            const QSize size = window->size();
+            window->hide();
+            return size;
+        };
+        const QSize english = shownSize();
+        program.switchTo(2);
+        const QSize german = shownSize();
+        EXPECT_GT(german.width(), english.width());
+        program.switchTo(0);
+        EXPECT_EQ(shownSize(), english);
+    }
+}
+
 // The options dialog's caption in each language is the captions table's, whatever a language
 // file says, and a game's options give it back when they close. The build panel's "(unknown)"
 // follows the language too.

@@ -5,6 +5,7 @@
 #include "gui/app/controllerpictures.h"
 #include "gui/app/webpages.h"
 #include "gui/app/windowfit.h"
+#include "gui/app/windowplace.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -158,6 +159,7 @@ PreferencesDialog::PreferencesDialog(QWidget *parent)
     retranslateUi();
     updateEnabling();
     resize(kDesignSize);
+    WindowPlace::keep(this);
 }
 
 void PreferencesDialog::buildOptionsTab()

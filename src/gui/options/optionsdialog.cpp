@@ -7,6 +7,7 @@
 #include "core/text/strictconversion.h"
 #include "gui/app/application.h"
 #include "gui/app/textcodec.h"
+#include "gui/app/windowplace.h"
 #include "gui/options/filteredlineedit.h"
 
 #include <QAbstractItemView>
@@ -80,6 +81,7 @@ OptionsDialog::OptionsDialog(QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(kDesignSize);
     setModal(true);
+    m_place = WindowPlace::keep(this);
     m_chooseFile = [this](const FileChoice &choice) { return defaultChooser(this, choice); };
 
     auto *layout = new QVBoxLayout(this);
@@ -109,21 +111,16 @@ OptionsDialog::OptionsDialog(QWidget *parent)
 void OptionsDialog::fitToContent()
 {
     // The design size is the smallest; a language with longer captions widens the dialog to
-    // its widest page and its whole row of tabs, and a tall page lengthens it, as far as the
-    // screen allows. The border stays fixed.
+    // its widest page and its whole row of tabs, as far as the screen allows. The height stays
+    // the design's: a longer page scrolls. The border stays fixed.
     layout()->activate();
-    QSize wanted = layout()->sizeHint();
     const QMargins margins = layout()->contentsMargins();
     const int frame = 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
-    wanted.setWidth(std::max(wanted.width(), pagecontrol1->tabBar()->sizeHint().width() + margins.left() +
-                                                 margins.right() + frame + 8));
-    QSize size = wanted.expandedTo(kDesignSize);
-    if (const QScreen *on = screen() ? screen() : QGuiApplication::primaryScreen()) {
-        // Room for the window manager's frame around the dialog.
-        const QSize room = on->availableGeometry().size() - QSize(16, 48);
-        size = size.boundedTo(room.expandedTo(kDesignSize));
-    }
-    setFixedSize(size);
+    int width = std::max({kDesignSize.width(), layout()->sizeHint().width(),
+                          pagecontrol1->tabBar()->sizeHint().width() + margins.left() + margins.right() + frame + 8});
+    if (const QScreen *on = screen() ? screen() : QGuiApplication::primaryScreen())
+        width = std::min(width, std::max(kDesignSize.width(), on->availableGeometry().width() - 16));
+    setFixedSize(width, kDesignSize.height());
 }
 
 OptionsDialog::~OptionsDialog() = default;
@@ -470,10 +467,8 @@ void OptionsDialog::showEvent(QShowEvent *event)
     pagecontrol1->setTabVisible(6, defaults);
     presets->setEnabled(defaults);
     fitToContent();
-    if (QWidget *owner = parentWidget()) {
-        const QRect frame = owner->window()->frameGeometry();
-        move(frame.center() - rect().center());
-    }
+    // Centred on the main window at every opening.
+    m_place->centreOn(parentWidget());
     if (bound()) {
         try {
             const EmulatorIniReadResult read = m_options->read(m_context);

@@ -28,6 +28,8 @@ class QToolButton;
 
 namespace kestrune {
 
+class WindowPlace;
+
 class EmulatorOptions;
 class SettingsStore;
 
@@ -85,6 +87,7 @@ protected:
     // The size of the design, and the size the texts of the language shown need.
     static constexpr QSize kDesignSize{425, 552};
     void fitToContent();
+    WindowPlace *m_place = nullptr;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
