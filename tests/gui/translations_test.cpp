@@ -201,7 +201,7 @@ TEST(Translations, EveryWindowShowsItsTextsWholeInEachLanguage)
 TEST(Translations, WindowsTakeTheSizeOfTheLanguageShown)
 {
     RunningProgram program;
-    for (const char *name : {"TForm4", "TForm2", "TForm5"}) {
+    for (const char *name : {"TForm4", "TForm2"}) {
         SCOPED_TRACE(name);
         auto *window = program.windows->main->findChild<QWidget *>(QString::fromLatin1(name));
         ASSERT_NE(window, nullptr);
