@@ -80,7 +80,6 @@ void AppWindows::createAll()
     // change of list mode puts the logo back. A game about to start stops the movie.
     panes = new PaneAreaController(*state, *frame, *sequence);
     QObject::connect(gameList, &GameListController::selectedRowChanged, panes, &PaneAreaController::restartCycling);
-    QObject::connect(gameList, &GameListController::refreshPanesRequested, panes, &PaneAreaController::RefreshPanes);
     QObject::connect(gameList, &GameListController::clearPanesRequested, panes,
                      &PaneAreaController::showListModePlaceholders);
     QObject::connect(launch, &LaunchController::aboutToStartGame, panes, &PaneAreaController::ShowStaticPicture);
@@ -129,6 +128,15 @@ void AppWindows::createAll()
     };
     gameFiles->refreshPanes = refreshShownGame;
     navigation->refreshPanes = refreshShownGame;
+    // Every list event that refreshes the panes (a click, a key release, a search, the first
+    // showing) fills the text below the screenshot as well.
+    QObject::connect(gameList, &GameListController::refreshPanesRequested, panes, refreshShownGame);
+    // A list that shows nothing shows no game's pictures, text or files either.
+    QObject::connect(gameList, &GameListController::listEmptied, panes, [this] {
+        panes->showNothing();
+        history->clearTexts();
+        gameFiles->clearFileIndicators();
+    });
 
     // The preferences after the dialog they drive.
     preferencesController = new PreferencesController(*state, *frame, *sequence, this);

@@ -72,6 +72,12 @@ void GameFilesController::RefreshFileIndicators()
     m_frame.statusPanel(3)->setText(hasRecording ? tr("INP : Yes") : tr("INP : N/A"));
 }
 
+void GameFilesController::clearFileIndicators()
+{
+    m_frame.statusPanel(2)->setText(tr("INI : "));
+    m_frame.statusPanel(3)->setText(tr("INP : "));
+}
+
 // The Game menu follows the indicators as the last refresh left them; the pop-up looks at the
 // files themselves. The two also differ on the statuses that may be moved.
 void GameFilesController::gameMenuOpening()

@@ -45,6 +45,8 @@ public:
 public slots:
     // Panels 2 and 3: "INI : Yes" / "INI : N/A" and "INP : Yes" / "INP : N/A".
     void RefreshFileIndicators();
+    // The two panels as before any refresh ("INI : ", "INP : "): the list has no row.
+    void clearFileIndicators();
     void DeleteRecording();
     void DeleteGameIni();
     void MoveRomFile();

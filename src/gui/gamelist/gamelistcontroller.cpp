@@ -330,6 +330,8 @@ void GameListController::rebuildInto(const std::function<void()> &fill)
     const int row = remembered.empty() ? -1 : m_listed.findRomName(remembered);
     selectRow(row >= 0 ? row : 0);
     updateEmptyListHint();
+    if (m_listed.count() == 0)
+        emit listEmptied();
 }
 
 void GameListController::updateEmptyListHint()

@@ -131,6 +131,8 @@ signals:
     void refreshPanesRequested();
     // A list mode was chosen: the picture panes show the logo and the history text empties.
     void clearPanesRequested();
+    // A rebuild (a search, a filter, a list mode) left no row: nothing is selected any more.
+    void listEmptied();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -82,7 +82,8 @@ QRect MoviePane::drawnRect() const
     const QImage picture = currentPicture();
     if (picture.isNull())
         return {};
-    const DrawRect r = MovieRect(width(), height(), picture.width(), picture.height(), m_stretch);
+    // Only a movie is stretched: the still picture (the logo) is never enlarged.
+    const DrawRect r = MovieRect(width(), height(), picture.width(), picture.height(), m_stretch && m_movie);
     return QRect(r.left, r.top, r.width, r.height);
 }
 
