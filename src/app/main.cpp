@@ -1,5 +1,6 @@
 #include "gui/app/application.h"
 #include "gui/app/appwindows.h"
+#include "gui/frame/messages.h"
 
 #include <QDir>
 
@@ -14,7 +15,7 @@ int main(int argc, char *argv[])
     kestrune::Application app(argc, argv);
     const QString refusal = kestrune::Application::frontDirRefusal(QDir::currentPath());
     if (!refusal.isEmpty()) {
-        kestrune::Application::showMessage(nullptr, QMessageBox::Critical, QStringLiteral("Kestrune"), refusal);
+        kestrune::Messages::showMessage(nullptr, QMessageBox::Critical, QStringLiteral("Kestrune"), refusal);
         return 1;
     }
     kestrune::AppWindows windows;

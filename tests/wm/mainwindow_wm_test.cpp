@@ -1,16 +1,16 @@
 #include "core/settings/settingsdefaults.h"
 #include "core/settings/settingsstore.h"
-#include "gui/app/application.h"
 #include "gui/app/appwindows.h"
-#include "gui/app/runstate.h"
 #include "gui/app/mainwindow.h"
-#include "gui/app/mainframe.h"
-#include "gui/app/preferencesdialog.h"
 #include "gui/database/badromsdialog.h"
 #include "gui/database/setupwizard.h"
+#include "gui/frame/mainframe.h"
+#include "gui/frame/messages.h"
+#include "gui/frame/runstate.h"
 #include "gui/gamelist/customizecolumnsdialog.h"
 #include "gui/gamelist/customizetoolbardialog.h"
 #include "gui/options/optionsdialog.h"
+#include "gui/preferences/preferencesdialog.h"
 
 #include "desktopwindow.h"
 #include "qtprint.h"
@@ -18,9 +18,9 @@
 
 #include <QAction>
 #include <QMenuBar>
-#include <QTimer>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -40,10 +40,10 @@ public:
     explicit DesktopStart(const TempDir &dir)
         : m_windows(QString::fromStdString(dir.path().string()))
     {
-        Application::setMessageHandler([this](QMessageBox::Icon, const QString &, const QString &text) { messages << text; });
+        Messages::setMessageHandler([this](QMessageBox::Icon, const QString &, const QString &text) { messages << text; });
         m_windows.createAll();
     }
-    ~DesktopStart() { Application::setMessageHandler({}); }
+    ~DesktopStart() { Messages::setMessageHandler({}); }
 
     bool start()
     {

@@ -3,12 +3,12 @@
 // LANGUAGE-WINDOW.png (scripts/screenshots.sh runs it). Without the variable it does nothing.
 #include "core/settings/settingsdefaults.h"
 #include "core/settings/settingsstore.h"
-#include "gui/app/application.h"
+#include "gui/frame/messages.h"
 #include "gui/app/appwindows.h"
-#include "gui/app/mainframe.h"
+#include "gui/frame/mainframe.h"
 #include "gui/app/mainwindow.h"
-#include "gui/app/runstate.h"
-#include "gui/app/shellcontroller.h"
+#include "gui/frame/runstate.h"
+#include "gui/languages/languagecontroller.h"
 #include "gui/database/initromsdialog.h"
 #include "gui/database/taskdialog.h"
 
@@ -67,7 +67,7 @@ TEST(Screenshots, EveryWindowInEveryLanguage)
     QDir().mkpath(target);
     test::TempDir dir;
     writeFrontFolder(dir);
-    Application::setMessageHandler([](QMessageBox::Icon, const QString &, const QString &) {});
+    Messages::setMessageHandler([](QMessageBox::Icon, const QString &, const QString &) {});
     AppWindows windows(QString::fromStdString(dir.path().string()));
     windows.createAll();
     windows.showMain();
@@ -112,9 +112,9 @@ TEST(Screenshots, EveryWindowInEveryLanguage)
             task->blockSignals(false);
         }
     }
-    windows.shell->setLanguage(0);
+    windows.languages->setLanguage(0);
     windows.main->close();
-    Application::setMessageHandler({});
+    Messages::setMessageHandler({});
 }
 
 } // namespace

@@ -82,15 +82,20 @@ public:
     static QString effectName(const QString &chosenFile);
     static QString withExtension(const QString &chosenFile, const QString &extension);
 
+signals:
+    // The user-interface language changed: the caption of the new language is due.
+    void languageChanged();
+
 protected:
     void showEvent(QShowEvent *event) override;
-    // The size of the design, and the size the texts of the language shown need.
-    static constexpr QSize kDesignSize{425, 552};
-    void fitToContent();
-    WindowPlace *m_place = nullptr;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The size of the design, the smallest; the width the texts of the language shown need.
+    static constexpr QSize kDesignSize{425, 552};
+    void fitToContent();
+    WindowPlace *m_place = nullptr;
     OptionSet &o();
     bool bound() const { return m_options != nullptr; }
 
