@@ -111,13 +111,13 @@ TEST(GameFiles, IndicatorsAndTheDeleteQuestionsSendTheFilesToTheTrash)
     QString asked;
     answerNext(h.windows->deleteRecording, false, &asked);
     h.main().actDeleteRecordedGame->trigger();
-    EXPECT_EQ(asked, QStringLiteral("Delete pong.inp ?"));
+    EXPECT_EQ(asked, QStringLiteral("Delete inp/pong ?")) << "the file that is there";
     EXPECT_TRUE(fs::exists(h.dir / "inp" / "pong"));
 
     answerNext(h.windows->deleteRecording, true);
     h.main().actDeleteRecordedGame->trigger();
     EXPECT_FALSE(fs::exists(h.dir / "inp" / "pong"));
-    EXPECT_EQ(h.windows->deleteRecording->text(), QStringLiteral("Delete pong.inp"));
+    EXPECT_EQ(h.windows->deleteRecording->text(), QStringLiteral("Delete inp/pong"));
     EXPECT_EQ(readFile(h.dir / "share" / "Trash" / "files" / "pong"), "recorded input");
     EXPECT_EQ(h.panel(3), QStringLiteral("INP : N/A"));
 

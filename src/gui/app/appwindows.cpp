@@ -115,6 +115,8 @@ void AppWindows::createAll()
     QObject::connect(initRoms, &InitRomsDialog::reapplyThePrefix, gameList, &GameListController::reapplyThePrefix);
 
     gameFiles = new GameFilesController(*state, *frame, *gameList, {deleteRecording, deleteIni, moveRom});
+    // A game that ended may have left a recording (or the emulator an ini file).
+    QObject::connect(launch, &LaunchController::gameFinished, gameFiles, &GameFilesController::refreshAfterGame);
     // A game's options may have created its ini file: the status bar's INI panel follows.
     QObject::connect(optionsCommands, &OptionsCommands::gameOptionsClosed, gameFiles,
                      &GameFilesController::RefreshFileIndicators);

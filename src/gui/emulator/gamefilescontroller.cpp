@@ -134,19 +134,42 @@ void GameFilesController::deleteWithQuestion(bool recording)
     if (!game || refuseUnsafeName(*game))
         return;
     const QString prefix = decodeText(DeleteConfirmPrefix(m_state.preferences().languageIndex));
-    const QString extension = recording ? QStringLiteral(".inp") : QStringLiteral(".ini");
-    const QString name = setNameText(*game);
+    // The recording is named as the file that is there: today's emulator writes inp/pong, older
+    // ones inp/pong.inp. The ini file is always the set name and ".ini".
+    QString name = setNameText(*game) + (recording ? QStringLiteral(".inp") : QStringLiteral(".ini"));
+    if (recording) {
+        if (const QString found = recordingPath(*game); !found.isEmpty())
+            name = shownPath(found);
+    }
     ConfirmDialog *dialog = recording ? static_cast<ConfirmDialog *>(m_dialogs.deleteRecording)
                                       : static_cast<ConfirmDialog *>(m_dialogs.deleteIni);
-    dialog->setText(prefix + name + extension + QStringLiteral(" ?"));
+    dialog->setText(prefix + name + QStringLiteral(" ?"));
     if (dialog->ask()) {
-        dialog->setText(prefix + name + extension);
+        dialog->setText(prefix + name);
         // Looked for again now: the file may have gone since the menu opened.
         const QString path = recording ? recordingPath(*game) : gameIniPath(*game);
         if (!path.isEmpty())
             RecycleFile(path);
     }
     RefreshFileIndicators();
+}
+
+QString GameFilesController::shownPath(const QString &file) const
+{
+    // Inside the front-end folder the path is given from there (inp/pong); elsewhere whole.
+    const QString relative = QDir(m_state.frontDir()).relativeFilePath(file);
+    return relative.startsWith(QLatin1String("..")) ? QDir::toNativeSeparators(file) : QDir::toNativeSeparators(relative);
+}
+
+void GameFilesController::refreshAfterGame()
+{
+    RefreshFileIndicators();
+    // The Game menu's entries read the indicators: they follow at once, not at the next click
+    // on the row.
+    if (m_state.selectedGame()) {
+        m_frame.actDeleteRecordedGame->setEnabled(m_frame.statusPanel(3)->text() == tr("INP : Yes"));
+        m_frame.actDeleteGameIni->setEnabled(m_frame.statusPanel(2)->text() == tr("INI : Yes"));
+    }
 }
 
 void GameFilesController::DeleteRecording()
