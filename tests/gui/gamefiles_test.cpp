@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -298,6 +299,12 @@ TEST(ControllerNavigation, TabsWrapSkippingHiddenOnesAndInjectedKeysMoveTheList)
     EXPECT_EQ(pages->currentIndex(), 0) << "the hidden last page is skipped and the first follows";
 
     // Space gives Home, X gives End, Control a Page Up: each reaches the list after the key.
+    // Home and End move up and down only: the game names stay in sight in a narrow window.
+    h.main().resize(525, 460);
+    QCoreApplication::processEvents();
+    QScrollBar *across = view->horizontalScrollBar();
+    ASSERT_GT(across->maximum(), 0) << "the columns are wider than the list";
+    ASSERT_EQ(across->value(), 0);
     h.gameList()->selectRow(100);
     QTest::keyClick(view, Qt::Key_Space);
     QCoreApplication::processEvents();
@@ -305,6 +312,13 @@ TEST(ControllerNavigation, TabsWrapSkippingHiddenOnesAndInjectedKeysMoveTheList)
     QTest::keyClick(view, Qt::Key_X);
     QCoreApplication::processEvents();
     EXPECT_EQ(h.gameList()->selectedRow(), 199);
+    EXPECT_EQ(across->value(), 0) << "Last Game scrolls down only";
+    EXPECT_TRUE(view->viewport()->rect().intersects(view->visualRect(view->currentIndex()))) << "the last row is in sight";
+    QTest::keyClick(view, Qt::Key_Home);
+    EXPECT_EQ(h.gameList()->selectedRow(), 0);
+    QTest::keyClick(view, Qt::Key_End);
+    EXPECT_EQ(h.gameList()->selectedRow(), 199);
+    EXPECT_EQ(across->value(), 0) << "End scrolls down only";
     QTest::keyPress(view, Qt::Key_Control);
     QCoreApplication::processEvents();
     EXPECT_LT(h.gameList()->selectedRow(), 199);

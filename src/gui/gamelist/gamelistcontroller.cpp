@@ -20,6 +20,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
@@ -200,6 +201,16 @@ void GameListController::selectRow(int row)
     currentView()->scrollTo(index);
 }
 
+void GameListController::selectEdgeRow(bool last)
+{
+    if (m_listed.count() < 1)
+        return;
+    QScrollBar *across = currentView()->horizontalScrollBar();
+    const int kept = across->value();
+    selectRow(last ? m_listed.count() - 1 : 0);
+    across->setValue(kept);
+}
+
 void GameListController::reselectGame(const std::string &romname)
 {
     const int row = romname.empty() ? -1 : m_listed.findRomName(romname);
@@ -279,6 +290,12 @@ bool GameListController::eventFilter(QObject *watched, QEvent *event)
             return true;
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             startSelectedGame();
+            return true;
+        }
+        if ((key->key() == Qt::Key_Home || key->key() == Qt::Key_End) && !(key->modifiers() & Qt::ShiftModifier)) {
+            // The first or the last row, with or without Control; the details view would go
+            // to the first or last column as well and leave no game name in sight.
+            selectEdgeRow(key->key() == Qt::Key_End);
             return true;
         }
         const QString text = key->text();

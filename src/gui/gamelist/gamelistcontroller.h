@@ -86,6 +86,8 @@ public:
     // Replaces one of the list's three starting images (a skin's).
     void setBaseImage(int index, const QIcon &icon);
     void selectRow(int row) override;
+    // Home and End: the first or last row, the list scrolled up or down only.
+    void selectEdgeRow(bool last);
 
     void normalRebuild() override;
     void search() override;
