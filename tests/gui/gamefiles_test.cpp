@@ -16,10 +16,11 @@
 
 #include <QAbstractItemView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -173,8 +174,10 @@ TEST(GameFiles, GameMenuAndPopupOfferTheMoveForDifferentStatuses)
 TEST(GameFiles, MoveTakesEveryCopyIntoBadromsAndMarksTheGameMissing)
 {
     // Available games only: a moved game leaves the list.
-    FilesHarness h(false, {lineWithStatus("parent", "0"), lineWithStatus("clonea", "0", "parent"), lineWithStatus("merged", "0")},
-                   [](SettingsStore &) {});
+    FilesHarness h(false,
+                   {lineWithStatus("parent", "0"), lineWithStatus("clonea", "0", "parent"), lineWithStatus("merged", "0", "parent"),
+                    lineWithStatus("pong", "0")},
+                   [](SettingsStore &s) { s.writeText("kestruneui", "roms", "4/4"); });
     writeFile(h.dir / "mame.ini", "rompath                   \"roms;more\"\r\n");
     writeFile(h.dir / "roms" / "parent.zip", "first copy");
     writeFile(h.dir / "more" / "parent.zip", "second copy");
@@ -182,7 +185,27 @@ TEST(GameFiles, MoveTakesEveryCopyIntoBadromsAndMarksTheGameMissing)
     h.start(true);
     h.state().setEmulatorFile(QStringLiteral("mame"));
 
-    // A parent warns about its clones; the dialog's caption names the archive.
+    // A game that needs no files has no archive: that is said, nothing is asked, and no
+    // quarantine folder is made for nothing.
+    h.selectGame("pong");
+    bool questioned = false;
+    QTimer::singleShot(0, h.windows->moveRom, [&] {
+        questioned = h.windows->moveRom->isVisible();
+        if (questioned)
+            h.windows->moveRom->rejectButton()->click();
+    });
+    h.main().actMoveRomFile->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(questioned);
+    ASSERT_EQ(h.messages.size(), 1);
+    EXPECT_EQ(h.messages.takeLast(), QStringLiteral("There is no pong.zip in the ROM folders: nothing to move."));
+    EXPECT_FALSE(fs::exists(h.dir / "badroms"));
+
+    // A parent warns about its clones; the dialog's caption names the archive. The list shows
+    // a search result when the move is made.
+    h.main().searchtag->setText(QStringLiteral("par"));
+    h.gameList()->search();
+    ASSERT_EQ(h.gameList()->listed().count(), 1);
     h.selectGame("parent");
     QString asked;
     answerNext(h.windows->moveRom, false, &asked);
@@ -200,8 +223,13 @@ TEST(GameFiles, MoveTakesEveryCopyIntoBadromsAndMarksTheGameMissing)
     const Tgameinfo parent = h.databaseRecord("parent");
     EXPECT_EQ(parent.status, "2");
     EXPECT_EQ(h.state().database()[0][0], '1');
-    // Only available games are listed: the moved one has left the list.
+    // Only available games are listed: the moved one has left the list, which is the normal
+    // list again; the search box and the ROM count say so.
     EXPECT_EQ(h.gameList()->listed().findRomName("parent"), -1);
+    EXPECT_EQ(h.gameList()->listed().count(), 3);
+    EXPECT_EQ(h.main().searchtag->text(), QString());
+    EXPECT_EQ(h.panel(1), QStringLiteral("Roms : 3/4"));
+    EXPECT_EQ(h.state().settings().readText("kestruneui", "roms"), "3/4");
 
     // A clone gets no warning.
     h.selectGame("clonea");
@@ -210,9 +238,8 @@ TEST(GameFiles, MoveTakesEveryCopyIntoBadromsAndMarksTheGameMissing)
     EXPECT_EQ(asked, QStringLiteral("Move clonea.zip file to 'Bad Roms' folder?"));
     EXPECT_TRUE(fs::exists(h.dir / "badroms" / "clonea.zip"));
 
-    // No archive anywhere: the merged message, nothing changed.
+    // A clone without an archive of its own is merged into its parent's: said so, nothing changed.
     h.selectGame("merged");
-    answerNext(h.windows->moveRom, true);
     h.main().actMoveRomFile->trigger();
     ASSERT_EQ(h.messages.size(), 1);
     EXPECT_EQ(h.messages.back(), QStringLiteral("This Rom File is merged within another Rom zipfile and cannot be deleted."));

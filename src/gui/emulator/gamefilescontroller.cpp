@@ -3,6 +3,8 @@
 #include "core/database/badroms.h"
 #include "core/emulator/gamefiles.h"
 #include "core/emulator/recordingfile.h"
+#include "core/settings/settingsdefaults.h"
+#include "core/settings/settingsstore.h"
 #include "core/text/textutil.h"
 #include "gui/emulator/deleteinidialog.h"
 #include "gui/emulator/deleterecordingdialog.h"
@@ -18,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -188,6 +191,16 @@ void GameFilesController::MoveRomFile()
     if (!game || refuseUnsafeName(*game))
         return;
     const QString setName = setNameText(*game);
+    // A game without an archive in the ROM folders (pong needs no files at all; a clone may be
+    // merged into its parent's archive) has nothing to move: said before any question.
+    const std::vector<std::string> folders = ReadMoveRomFolders(m_state.frontPath(), encodeText(m_state.emulatorFile()));
+    if (!RomArchiveInFolders(folders, game->romname)) {
+        Messages::showMessage(m_frame.mainWindow, QMessageBox::Information, QString(),
+                              game->cloneof.empty()
+                                  ? tr("There is no %1 in the ROM folders: nothing to move.").arg(setName + QStringLiteral(".zip"))
+                                  : tr("This Rom File is merged within another Rom zipfile and cannot be deleted."));
+        return;
+    }
     QString text;
     if (game->cloneof.empty())
         text = tr("This is a parent Rom File.") + QLatin1Char('\n') +
@@ -236,7 +249,17 @@ void GameFilesController::moveConfirmed(const QString &setName)
         return;
     }
 
+    const std::string previousStatus = m_state.selectedGame() ? m_state.selectedGame()->status : std::string();
     MarkGameMissing(m_state.database(), set);
+    // The ROM count counts one good game fewer, and the search box, which the normal list no
+    // longer follows, is emptied: the status bar and the box say what the list shows.
+    const std::string roms = RomsSettingAfterMove(m_state.settings().readText(kUiSection, "roms"), previousStatus);
+    m_state.settings().writeText(kUiSection, "roms", roms);
+    m_frame.statusPanel(1)->setText(tr("Roms : ") + decodeText(roms));
+    {
+        const QSignalBlocker quiet(m_frame.searchtag);
+        m_frame.searchtag->clear();
+    }
     m_gameList.resetIcons();
     m_gameList.normalRebuild();
     m_gameList.currentView()->viewport()->update();
