@@ -194,7 +194,7 @@ void PreferencesController::showControls()
             d->folderEdit(b.edit)->setText(decodeText(*p.folder(b.setting)));
     showListColours();
     d->setOptionalFiles(m_state.historyLoaded(), m_state.mameinfoLoaded(), m_state.catverPresent(),
-                        m_state.nplayersPresent());
+                        m_state.nplayersPresent(), m_state.history().format() == HistoryFile::Format::Xml);
     m_filling = false;
 }
 
@@ -426,7 +426,7 @@ void PreferencesController::PreferencesShow()
             d->folderEdit(b.edit)->setText(decodeText(*p.folder(b.setting)));
     // 8.–9. Optional files and the skin.
     d->setOptionalFiles(m_state.historyLoaded(), m_state.mameinfoLoaded(), m_state.catverPresent(),
-                        m_state.nplayersPresent());
+                        m_state.nplayersPresent(), m_state.history().format() == HistoryFile::Format::Xml);
     d->Toolbarskinned->setEnabled(QFileInfo(m_state.frontDir() + QStringLiteral("skin/skin.zip")).isFile());
     d->Toolbarskinned->setChecked(p.skinned);
     // 10. The ROM set has not changed yet.

@@ -520,8 +520,9 @@ void PreferencesDialog::retranslateUi()
     }
     m_mamefileLabel->setText(tr("Mame File:"));
     mamefilebrowse->setToolTip(tr("Choose the emulator"));
-    const char *optional[] = {QT_TR_NOOP("History.dat :"), QT_TR_NOOP("Mameinfo.dat :"), QT_TR_NOOP("Catver.ini :"),
-                              QT_TR_NOOP("NPlayers.ini :")};
+    // The history box names the file that was found: today's history.xml or the older .dat.
+    const char *optional[] = {m_historyXml ? QT_TR_NOOP("History.xml :") : QT_TR_NOOP("History.dat :"),
+                              QT_TR_NOOP("Mameinfo.dat :"), QT_TR_NOOP("Catver.ini :"), QT_TR_NOOP("NPlayers.ini :")};
     for (std::size_t i = 0; i < 4; ++i) {
         m_optionalLabels[i]->setText(tr(optional[i]));
         optionalFiles[i]->setText(m_optionalPresent[i] ? tr("Available") : tr("Unavailable"));
@@ -560,9 +561,11 @@ void PreferencesDialog::setControllerHomepages(const std::array<QString, 3> &add
     retranslateUi();
 }
 
-void PreferencesDialog::setOptionalFiles(bool history, bool mameinfo, bool catver, bool nplayers)
+void PreferencesDialog::setOptionalFiles(bool history, bool mameinfo, bool catver, bool nplayers, bool historyXml)
 {
     m_optionalPresent = {history, mameinfo, catver, nplayers};
+    m_historyXml = history && historyXml;
+    m_optionalLabels[0]->setText(m_historyXml ? tr("History.xml :") : tr("History.dat :"));
     for (std::size_t i = 0; i < 4; ++i)
         optionalFiles[i]->setText(m_optionalPresent[i] ? tr("Available") : tr("Unavailable"));
 }

@@ -121,7 +121,8 @@ public:
     QTabWidget *pages = nullptr;
 
     // "Available" or "Unavailable" in the four optional-file boxes.
-    void setOptionalFiles(bool history, bool mameinfo, bool catver, bool nplayers);
+    // historyXml: the history file found is history.xml, and its box is named so.
+    void setOptionalFiles(bool history, bool mameinfo, bool catver, bool nplayers, bool historyXml = false);
 
     // PreferencesDefault: the switches back to their defaults; folders, colours, fonts, the
     // skin box, "Hide Mouse" and the tool-bar box keep their values. Nothing is written.
@@ -185,6 +186,7 @@ private:
     std::array<QGroupBox *, 10> m_groups{};
     std::array<QLabel *, 4> m_optionalLabels{};
     std::array<bool, 4> m_optionalPresent{};
+    bool m_historyXml = false;
     QLabel *m_stretchfilterLabel = nullptr;
     QLabel *m_commandlineLabel = nullptr;
     QLabel *m_mamefileLabel = nullptr;
