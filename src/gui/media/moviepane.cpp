@@ -3,6 +3,7 @@
 #include "core/media/artworkgeometry.h"
 
 #include <QFileInfo>
+#include <QImageReader>
 #include <QMovie>
 #include <QPainter>
 
@@ -26,6 +27,14 @@ bool MoviePane::playMovie(const QString &file)
 {
     if (!QFileInfo(file).isFile())
         return false;
+    // A file that starts like an MNG (the header is all QMovie::isValid looks at) but whose first
+    // frame does not decode is not a valid MNG either: the caller goes on to the next movie.
+    {
+        QImageReader probe(file, "mng");
+        QImage first;
+        if (!probe.canRead() || !probe.read(&first) || first.isNull())
+            return false;
+    }
     auto *movie = new QMovie(file, "mng", this);
     // Transparent parts of a frame show the window's button colour, as the movie's own
     // background, inside the white pane.
