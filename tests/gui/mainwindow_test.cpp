@@ -399,6 +399,35 @@ TEST(MainWindowClose, SavesTheDatabaseAndTheSettings)
     EXPECT_TRUE(harness.messages.isEmpty());
 }
 
+// A settings file that lacks the keys of the close gets them in the close's order: the window
+// size, the columns, the list's colours, the list and search, and so on to the prefix switch.
+TEST(MainWindowClose, WritesItsKeysInTheOrderOfTheClose)
+{
+    TempDir dir;
+    writeFile(dir / "ini" / "kestrune.dat", gameLine("pacman") + "\r\n");
+    writeFile(dir / "ini" / "kestrune.ini", "[kestruneui]\r\nfrontdir=" + dir.path().string() + "/\r\nmamefile=\r\n");
+    std::vector<std::string> order = {"skinned", "hidemouse", "splitter", "winwidth", "winheight", "colorder"};
+    for (int i = 1; i <= 18; ++i)
+        order.push_back("col" + std::to_string(i));
+    for (const char *key : {"stretchfilter", "clonecolor", "listfontcolor", "toolbarbuttons", "list", "filter", "filtermenu",
+                            "keyword", "searchmenu", "quicksearch", "commandline", "notepadedit", "selected", "tabselect",
+                            "language", "moveover", "showbadroms", "showfav", "showplayable", "showclones", "shownodump",
+                            "winleft", "wintop", "winmax", "showtabs", "cycle", "cyclesnaps", "thesufix"})
+        order.push_back(key);
+    {
+        StartupHarness harness(dir.path());
+        harness.start();
+        harness.main().close();
+    }
+    SettingsStore written(dir / "ini" / "kestrune.ini");
+    ASSERT_TRUE(written.load());
+    std::vector<std::string> closeKeys;
+    for (const std::string &key : written.sectionKeys("kestruneui"))
+        if (std::find(order.begin(), order.end(), key) != order.end())
+            closeKeys.push_back(key);
+    EXPECT_EQ(closeKeys, order);
+}
+
 TEST(MainWindowClose, AFailedSaveIsShownAndTheOldFilesStayWhole)
 {
     TempDir dir;

@@ -45,7 +45,12 @@ GameListController::GameListController(RunState &state, MainFrame &frame, Startu
     connectActions();
     sequence.add(StartupSequence::Show::GameListSettings, [this] { applySettings(); });
     sequence.add(StartupSequence::Activation::GameListBuild, [this] { buildAtActivation(); });
-    sequence.add(StartupSequence::Close::WriteGameList, [this] { writeSettings(); });
+    // The list's keys in the close's order, each at its place among the others' keys.
+    sequence.add(StartupSequence::Close::WriteColumns, [this] { writeSettings(CloseKeys::Columns); });
+    sequence.add(StartupSequence::Close::WriteGameList, [this] { writeSettings(CloseKeys::ListAndSearch); });
+    sequence.add(StartupSequence::Close::WriteSelected, [this] { writeSettings(CloseKeys::Selected); });
+    sequence.add(StartupSequence::Close::WriteListSwitches, [this] { writeSettings(CloseKeys::Switches); });
+    sequence.add(StartupSequence::Close::WriteNoThePrefix, [this] { writeSettings(CloseKeys::NoThePrefix); });
 }
 
 GameListController::~GameListController() = default;

@@ -126,7 +126,9 @@ public:
     // Start and close steps.
     void applySettings();
     void buildAtActivation();
-    void writeSettings();
+    // The list's keys of the close, in the groups the close writes between the others' keys.
+    enum class CloseKeys { Columns, ListAndSearch, Selected, Switches, NoThePrefix };
+    void writeSettings(CloseKeys keys);
 
 signals:
     // A newly selected row: pane cycling starts again at its first step.
