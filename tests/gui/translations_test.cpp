@@ -91,9 +91,11 @@ public:
 };
 
 // Places whose text is data or a name, not a caption: the window title carries the version.
-bool isData(const QString &where)
+// A colour box's tip is the colour's name (#ffffff).
+bool isData(const QString &where, const QString &text)
 {
-    return where == QLatin1String("TForm1:title");
+    return where == QLatin1String("TForm1:title") ||
+           QRegularExpression(QStringLiteral("^#[0-9a-f]{6}$")).match(text).hasMatch();
 }
 
 TEST(Translations, DutchGermanAndFrenchCoverEveryTextOfEveryWindowAndEnglishComesBack)
@@ -111,7 +113,7 @@ TEST(Translations, DutchGermanAndFrenchCoverEveryTextOfEveryWindowAndEnglishCome
         const std::map<QString, QString> shown = textsByPlace();
         QStringList untranslated;
         for (const auto &[where, text] : english) {
-            if (!test::isLanguageText(text) || isData(where))
+            if (!test::isLanguageText(text) || isData(where, text))
                 continue;
             const auto now = shown.find(where);
             const QString translated = now == shown.end() ? QString() : now->second;

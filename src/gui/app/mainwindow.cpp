@@ -69,6 +69,7 @@ void MainWindow::buildActions()
         return action;
     };
     actDefaultMameOptions = make("Default Mame Options", QKeySequence(Qt::CTRL | Qt::Key_O));
+    actDefaultMameOptions->setObjectName(QStringLiteral("Exit1"));
     actPlayRandomGame = make("Play Random Game", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P));
     actExit = make("Exit");
     connect(actExit, &QAction::triggered, this, &QWidget::close);
@@ -77,6 +78,16 @@ void MainWindow::buildActions()
     actPlayAndRecord = make("Play Game and Record", QKeySequence(Qt::CTRL | Qt::Key_R));
     actPlaybackRecorded = make("Playback Recorded Game");
     actGameOptions = make("Game Options", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O));
+    actGameOptions->setObjectName(QStringLiteral("GameOptions1"));
+    // The pop-up's entry runs the Game menu's and follows its enabling; its shortcut is only
+    // shown (the main window's entry holds the key).
+    actGameOptionsPopup = new QAction(tr("Game Options"), this);
+    actGameOptionsPopup->setObjectName(QStringLiteral("GameOptions2"));
+    actGameOptionsPopup->setShortcut(actGameOptions->shortcut());
+    actGameOptionsPopup->setShortcutContext(Qt::WidgetShortcut);
+    actGameOptionsPopup->setEnabled(actGameOptions->isEnabled());
+    connect(actGameOptions, &QAction::enabledChanged, actGameOptionsPopup, &QAction::setEnabled);
+    connect(actGameOptionsPopup, &QAction::triggered, actGameOptions, &QAction::trigger);
     actDeleteGameIni = make("Delete Game .Ini");
     actDeleteRecordedGame = make("Delete Recorded Game");
     actMoveRomFile = make("Move Rom File To ...");
@@ -252,7 +263,7 @@ void MainWindow::buildMenus()
     listPopupMenu->addAction(actPlayAndRecord);
     listPopupMenu->addAction(actPlaybackRecorded);
     listPopupMenu->addSeparator();
-    listPopupMenu->addAction(actGameOptions);
+    listPopupMenu->addAction(actGameOptionsPopup);
     listPopupMenu->addSeparator();
     listPopupMenu->addAction(actDeleteGameIni);
     listPopupMenu->addAction(actDeleteRecordedGame);
@@ -337,6 +348,9 @@ void MainWindow::buildToolBar()
     toolbarElements[7] = dropDown("Filters", filterButton);
     toolbarSeparators[2] = ToolBar1->addSeparator();
     toolbarElements[8] = button("Default MAME options", actDefaultMameOptions);
+    toolbarElements[8]->setObjectName(QStringLiteral("ToolButton8"));
+    if (QWidget *optionsButton = ToolBar1->widgetForAction(toolbarElements[8]))
+        optionsButton->setObjectName(QStringLiteral("ToolButton8"));
     toolbarSeparators[3] = ToolBar1->addSeparator();
     toolbarElements[9] = button("Game Details", actShowGameDetails);
     toolbarElements[10] = button("Game Driver Info", actShowDriverInfo);
