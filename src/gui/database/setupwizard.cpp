@@ -196,7 +196,8 @@ void SetupWizard::showWelcome()
     if (!emulator.isEmpty()) {
         Button1->setEnabled(false);
         Button2->setEnabled(true);
-        memo1->setText(tr("A valid mamefile ") + emulator.toUpper() + tr(" was found.") + QStringLiteral("\n\n\n\n\n")
+        // One sentence in every language, the file named as it is spelt on disk.
+        memo1->setText(tr("A valid emulator file was found: %1.").arg(emulator) + QStringLiteral("\n\n\n\n\n")
                        + tr("Optional files:") + QStringLiteral("\n\n") + optionalFileLines(true));
     } else {
         Button1->setEnabled(true);
