@@ -18,6 +18,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -426,6 +427,34 @@ TEST(MainWindowClose, WritesItsKeysInTheOrderOfTheClose)
         if (std::find(order.begin(), order.end(), key) != order.end())
             closeKeys.push_back(key);
     EXPECT_EQ(closeKeys, order);
+}
+
+// In the smallest window the search box stays in the band, whole and usable; the buttons that
+// no longer fit go behind the tool bar's arrow. Hiding the tool bar hides the box with it.
+TEST(MainWindowStartup, TheSearchBoxStaysInTheSmallestWindow)
+{
+    TempDir dir;
+    writeFile(dir / "ini" / "kestrune.dat", gameLine("pacman") + "\r\n");
+    writeStoredSettings(dir, "");
+    StartupHarness harness(dir.path());
+    harness.start();
+    MainWindow &w = harness.main();
+    EXPECT_EQ(w.minimumSize(), QSize(525, 460));
+    w.resize(w.minimumSize());
+    QCoreApplication::processEvents();
+    QLineEdit *box = w.searchtag;
+    ASSERT_TRUE(box->isVisible());
+    EXPECT_EQ(box->window(), &w) << "not inside the tool bar's overflow pop-up";
+    const QRect inWindow(box->mapTo(&w, QPoint(0, 0)), box->size());
+    EXPECT_TRUE(w.rect().contains(inWindow)) << inWindow.x() << "," << inWindow.y() << " " << inWindow.width();
+    EXPECT_GE(box->width(), box->minimumWidth());
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("pa"));
+    EXPECT_EQ(box->text(), QStringLiteral("pa"));
+    w.actToolBar->trigger();
+    EXPECT_FALSE(box->isVisible());
+    w.actToolBar->trigger();
+    EXPECT_TRUE(box->isVisible());
 }
 
 TEST(MainWindowClose, AFailedSaveIsShownAndTheOldFilesStayWhole)

@@ -85,6 +85,11 @@ TEST(Screenshots, EveryWindowInEveryLanguage)
             windows.frame->PageControl1->setCurrentIndex(page);
             savePicture(*windows.main, prefix + QStringLiteral("TForm1-page%1.png").arg(page));
         }
+        // The smallest window.
+        const QRect normal = windows.main->geometry();
+        windows.main->resize(525, 460);
+        savePicture(*windows.main, prefix + QStringLiteral("TForm1-smallest.png"));
+        windows.main->setGeometry(normal);
         QList<QWidget *> dialogs;
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w != windows.main && w->inherits("QDialog"))

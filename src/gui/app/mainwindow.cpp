@@ -357,8 +357,16 @@ void MainWindow::buildToolBar()
     toolbarSeparators[4] = ToolBar1->addSeparator();
     toolbarElements[11] = button("Help", actHelp);
 
-    // The search box sits to the right of the buttons, in the same band.
-    auto *searchBox = new QWidget(ToolBar1);
+    // The search box sits to the right of the buttons, in the same band, on a bar of its own:
+    // in a narrow window the buttons that do not fit go behind the bar's arrow, while the
+    // search box keeps its place.
+    searchBand = new QToolBar(this);
+    searchBand->setObjectName(QStringLiteral("SearchBand"));
+    searchBand->setMovable(false);
+    searchBand->setFloatable(false);
+    searchBand->setContextMenuPolicy(Qt::PreventContextMenu);
+    addToolBar(Qt::TopToolBarArea, searchBand);
+    auto *searchBox = new QWidget(searchBand);
     auto *searchLayout = new QHBoxLayout(searchBox);
     searchLayout->setContentsMargins(8, 0, 0, 0);
     searchLayout->setSpacing(2);
@@ -371,10 +379,11 @@ void MainWindow::buildToolBar()
     searchbutton->setAutoRaise(true);
     searchLayout->addWidget(searchtag);
     searchLayout->addWidget(searchbutton);
-    toolbarElements[12] = ToolBar1->addWidget(searchBox);
+    toolbarElements[12] = searchBand->addWidget(searchBox);
 
-    for (QWidget *w : ToolBar1->findChildren<QWidget *>())
-        w->setToolTipDuration(8000);
+    for (QToolBar *bar : {ToolBar1, searchBand})
+        for (QWidget *w : bar->findChildren<QWidget *>())
+            w->setToolTipDuration(8000);
     setBigToolbar(true);
 }
 

@@ -46,6 +46,8 @@ void MainFrame::setBigToolbar(bool big)
     const int icon = big ? 32 : 16;
     ToolBar1->setIconSize(QSize(icon, icon));
     ToolBar1->setFixedHeight(big ? 40 : 30);
+    if (searchBand)
+        searchBand->setFixedHeight(big ? 40 : 30);
     for (std::size_t i = 0; i < m_toolbarImages.size(); ++i)
         setToolbarImage(static_cast<int>(i), m_toolbarImages[i]);
 }
@@ -77,6 +79,8 @@ void MainFrame::setToolbarImage(int element, int imageIndex)
 void MainFrame::setToolBarShown(bool shown)
 {
     ToolBar1->setVisible(shown);
+    if (searchBand)
+        searchBand->setVisible(shown);
 }
 
 void MainFrame::setStatusBarShown(bool shown)

@@ -37,6 +37,8 @@ public:
     QMainWindow *mainWindow = nullptr;
 
     QToolBar *ToolBar1 = nullptr;
+    // The search box's own bar, right of ToolBar1 in the same band; shown and hidden with it.
+    QToolBar *searchBand = nullptr;
     QLineEdit *searchtag = nullptr;
     QToolButton *searchbutton = nullptr;
     QTabWidget *PageControl1 = nullptr;

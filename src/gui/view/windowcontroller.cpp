@@ -191,6 +191,8 @@ void WindowController::setToolBarHints(bool shown)
     if (!m_hintBlocker)
         m_hintBlocker = new HintBlocker(this);
     m_hintBlocker->setHintsShown(m_frame.ToolBar1, shown);
+    if (m_frame.searchBand)
+        m_hintBlocker->setHintsShown(m_frame.searchBand, shown);
 }
 
 void WindowController::writeWindowSize()
