@@ -585,10 +585,13 @@ TEST(MainWindowMenus, ListPopupShortcutsRadioGroupsToolBarAndStatusBar)
     EXPECT_FALSE(w.actLanguage[1]->isEnabled()) << "no lang/dutch.lng";
     EXPECT_EQ(w.styleGroup->actions(), (QList<QAction *>{w.actShowDetails, w.actShowList, w.actShowIcons}));
 
-    // Tool bar: 12 buttons in their groups, then the search box.
+    // Tool bar: 12 buttons in their groups, then the search box on its bar in the same band.
     QStringList bar;
-    for (QAction *a : w.ToolBar1->actions())
-        bar << (a->isSeparator() ? QStringLiteral("-") : a->toolTip().isEmpty() ? QStringLiteral("search") : a->toolTip());
+    for (QToolBar *band : {w.ToolBar1, w.searchBand})
+        for (QAction *a : band->actions())
+            bar << (a->isSeparator() ? QStringLiteral("-") : a->toolTip().isEmpty() ? QStringLiteral("search") : a->toolTip());
+    EXPECT_EQ(w.toolBarArea(w.searchBand), Qt::TopToolBarArea);
+    EXPECT_FALSE(w.toolBarBreak(w.searchBand)) << "the same row";
     EXPECT_EQ(bar.join(QLatin1Char(';')),
               QStringLiteral("Play Game;-;Play Game and Record;Playback recorded game;-;Show Details;Show List;Show Icons;"
                              "Toggle All/Available/Favorites Games;Filters;-;Default MAME options;-;Game Details;"
