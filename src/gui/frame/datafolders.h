@@ -6,8 +6,8 @@
 namespace kestrune {
 
 // Where the files shipped with the program are found: first in the front-end folder, then
-// where `cmake --install` put them (share/kestrune beside the program's bin folder, or the
-// data folder of the configured prefix).
+// where the package or `cmake --install` put them (share/kestrune beside the program's
+// folder, or the data folder of the configured prefix).
 
 // The installed data folders, existing or not, in the order they are tried; for the program of
 // the build tree (programDir its folder) the source tree's data folder comes first. programDir

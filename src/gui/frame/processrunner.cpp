@@ -76,8 +76,10 @@ bool ProcessRunner::start()
         m_process->setStandardInputFile(QProcess::nullDevice());
     const bool idle = m_idlePriority;
     m_process->setChildProcessModifier([idle] {
-        if (idle)
-            (void)::nice(19);
+        // A child that cannot be made nicer still runs; the result is looked at only because
+        // fortified builds refuse to drop it.
+        if (idle && ::nice(19) == -1)
+            return;
     });
 
     QProcess *process = m_process;
