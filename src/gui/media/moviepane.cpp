@@ -103,7 +103,8 @@ QRect MoviePane::drawnRect() const
     if (picture.isNull())
         return {};
     // Only a movie is stretched: the still picture (the logo) is never enlarged.
-    const DrawRect r = MovieRect(width(), height(), picture.width(), picture.height(), m_stretch && m_movie);
+    const DrawRect r = MovieRect(width(), height(), picture.width(), picture.height(),
+                                 m_stretch && (m_movie || !m_videoFrame.isNull()));
     return QRect(r.left, r.top, r.width, r.height);
 }
 
