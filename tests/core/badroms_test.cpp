@@ -94,6 +94,19 @@ TEST(MoveBadRoms, EntriesThatAreNoSetArchivesAreNotMoved)
         EXPECT_TRUE(fs::exists(dir / "roms" / kept)) << kept;
 }
 
+TEST(MoveBadRoms, MakesTheQuarantineOnlyForAnArchiveThatGoesThere)
+{
+    TempDir dir;
+    writeFile(dir / "roms" / "other.zip", "archive");
+    const auto nothing = MoveBadRoms({"pong.zip"}, {(dir / "roms").string()}, dir / "badroms");
+    ASSERT_EQ(nothing.size(), 1u);
+    EXPECT_EQ(nothing[0].outcome, BadRomMove::Outcome::NotFound);
+    EXPECT_FALSE(fs::exists(dir / "badroms")) << "no empty folder for nothing";
+    const auto one = MoveBadRoms({"pong.zip", "other.zip"}, {(dir / "roms").string()}, dir / "badroms" / "deeper");
+    EXPECT_EQ(one[1].outcome, BadRomMove::Outcome::Moved);
+    EXPECT_TRUE(fs::exists(dir / "badroms" / "deeper" / "other.zip"));
+}
+
 TEST(MoveBadRoms, MovesEveryCopyWithoutReplacingAnother)
 {
     TempDir dir;

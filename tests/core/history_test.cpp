@@ -155,6 +155,36 @@ TEST(HistoryDat, PaneLayoutWithAndWithoutLinkLineAndNotes)
               (Lines{"", "", "Ms. Pac-Man (c) 1981 Midway."}));
 }
 
+// An entry whose "$end" comes early (on its second or third line) is empty: the game shows
+// nothing of its own, never the next entry's text, in history.dat and in mameinfo.dat alike.
+TEST(HistoryDat, AnEntryThatEndsEarlyIsEmpty)
+{
+    HistoryFile history;
+    history.setDatText("$info=first,\n$end\n"
+                       "$info=second,\n$bio\n$end\n"
+                       "$info=next,\n$bio\n\nThe next game.\n$end\n");
+    using Lines = std::vector<std::string>;
+    for (const char *name : {"first", "second"}) {
+        const auto entry = history.find(name);
+        ASSERT_TRUE(entry) << name;
+        EXPECT_EQ(toStrings(entry->lines), Lines{}) << name;
+        EXPECT_NE(entry->secondLine.value_or(""), "$end") << name;
+        const auto scanned = history.findByScan(name);
+        ASSERT_TRUE(scanned);
+        EXPECT_EQ(toStrings(scanned->lines), Lines{}) << name;
+    }
+    EXPECT_EQ(toStrings(history.find("next")->lines), (Lines{"The next game."}));
+
+    DriverInfoFile notes;
+    notes.setText("$info=first\n$end\n$info=next\n$mame\nThe next game's notes.\n$end\n");
+    ASSERT_TRUE(notes.gameNotes("first"));
+    EXPECT_EQ(toStrings(*notes.gameNotes("first")), Lines{});
+    EXPECT_EQ(toStrings(*notes.gameNotes("next")), (Lines{"The next game's notes."}));
+    std::string link;
+    const std::string text = MakeInfoText(game("first"), {&history, &notes, "https://history.example/"}, link);
+    EXPECT_EQ(text.find("next game"), std::string::npos) << text;
+}
+
 TEST(HistoryDat, LinkLinePositions)
 {
     struct Case { const char *line; const char *link; };

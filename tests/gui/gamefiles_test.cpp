@@ -17,8 +17,10 @@
 #include <QAbstractItemView>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
@@ -119,13 +121,13 @@ TEST(GameFiles, IndicatorsAndTheDeleteQuestionsSendTheFilesToTheTrash)
     QString asked;
     answerNext(h.windows->deleteRecording, false, &asked);
     h.main().actDeleteRecordedGame->trigger();
-    EXPECT_EQ(asked, QStringLiteral("Delete pong.inp ?"));
+    EXPECT_EQ(asked, QStringLiteral("Delete inp/pong ?")) << "the file that is there";
     EXPECT_TRUE(fs::exists(h.dir / "inp" / "pong"));
 
     answerNext(h.windows->deleteRecording, true);
     h.main().actDeleteRecordedGame->trigger();
     EXPECT_FALSE(fs::exists(h.dir / "inp" / "pong"));
-    EXPECT_EQ(h.windows->deleteRecording->text(), QStringLiteral("Delete pong.inp"));
+    EXPECT_EQ(h.windows->deleteRecording->text(), QStringLiteral("Delete inp/pong"));
     EXPECT_EQ(readFile(h.dir / "share" / "Trash" / "files" / "pong"), "recorded input");
     EXPECT_EQ(h.panel(3), QStringLiteral("INP : N/A"));
 
@@ -235,8 +237,10 @@ TEST(GameFiles, GameMenuAndPopupOfferTheMoveForDifferentStatuses)
 TEST(GameFiles, MoveTakesEveryCopyIntoBadromsAndMarksTheGameMissing)
 {
     // Available games only: a moved game leaves the list.
-    FilesHarness h(false, {lineWithStatus("parent", "0"), lineWithStatus("clonea", "0", "parent"), lineWithStatus("merged", "0")},
-                   [](SettingsStore &) {});
+    FilesHarness h(false,
+                   {lineWithStatus("parent", "0"), lineWithStatus("clonea", "0", "parent"), lineWithStatus("merged", "0", "parent"),
+                    lineWithStatus("pong", "0")},
+                   [](SettingsStore &s) { s.writeText("kestruneui", "roms", "4/4"); });
     writeFile(h.dir / "mame.ini", "rompath                   \"roms;more\"\r\n");
     writeFile(h.dir / "roms" / "parent.zip", "first copy");
     writeFile(h.dir / "more" / "parent.zip", "second copy");
@@ -244,7 +248,27 @@ TEST(GameFiles, MoveTakesEveryCopyIntoBadromsAndMarksTheGameMissing)
     h.start(true);
     h.state().setEmulatorFile(QStringLiteral("mame"));
 
-    // A parent warns about its clones; the dialog's caption names the archive.
+    // A game that needs no files has no archive: that is said, nothing is asked, and no
+    // quarantine folder is made for nothing.
+    h.selectGame("pong");
+    bool questioned = false;
+    QTimer::singleShot(0, h.windows->moveRom, [&] {
+        questioned = h.windows->moveRom->isVisible();
+        if (questioned)
+            h.windows->moveRom->rejectButton()->click();
+    });
+    h.main().actMoveRomFile->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(questioned);
+    ASSERT_EQ(h.messages.size(), 1);
+    EXPECT_EQ(h.messages.takeLast(), QStringLiteral("There is no pong.zip in the ROM folders: nothing to move."));
+    EXPECT_FALSE(fs::exists(h.dir / "badroms"));
+
+    // A parent warns about its clones; the dialog's caption names the archive. The list shows
+    // a search result when the move is made.
+    h.main().searchtag->setText(QStringLiteral("par"));
+    h.gameList()->search();
+    ASSERT_EQ(h.gameList()->listed().count(), 1);
     h.selectGame("parent");
     QString asked;
     answerNext(h.windows->moveRom, false, &asked);
@@ -262,8 +286,13 @@ TEST(GameFiles, MoveTakesEveryCopyIntoBadromsAndMarksTheGameMissing)
     const Tgameinfo parent = h.databaseRecord("parent");
     EXPECT_EQ(parent.status, "2");
     EXPECT_EQ(h.state().database()[0][0], '1');
-    // Only available games are listed: the moved one has left the list.
+    // Only available games are listed: the moved one has left the list, which is the normal
+    // list again; the search box and the ROM count say so.
     EXPECT_EQ(h.gameList()->listed().findRomName("parent"), -1);
+    EXPECT_EQ(h.gameList()->listed().count(), 3);
+    EXPECT_EQ(h.main().searchtag->text(), QString());
+    EXPECT_EQ(h.panel(1), QStringLiteral("Roms : 3/4"));
+    EXPECT_EQ(h.state().settings().readText("kestruneui", "roms"), "3/4");
 
     // A clone gets no warning.
     h.selectGame("clonea");
@@ -272,9 +301,8 @@ TEST(GameFiles, MoveTakesEveryCopyIntoBadromsAndMarksTheGameMissing)
     EXPECT_EQ(asked, QStringLiteral("Move clonea.zip file to 'Bad Roms' folder?"));
     EXPECT_TRUE(fs::exists(h.dir / "badroms" / "clonea.zip"));
 
-    // No archive anywhere: the merged message, nothing changed.
+    // A clone without an archive of its own is merged into its parent's: said so, nothing changed.
     h.selectGame("merged");
-    answerNext(h.windows->moveRom, true);
     h.main().actMoveRomFile->trigger();
     ASSERT_EQ(h.messages.size(), 1);
     EXPECT_EQ(h.messages.back(), QStringLiteral("This Rom File is merged within another Rom zipfile and cannot be deleted."));
@@ -361,6 +389,12 @@ TEST(ControllerNavigation, TabsWrapSkippingHiddenOnesAndInjectedKeysMoveTheList)
     EXPECT_EQ(pages->currentIndex(), 0) << "the hidden last page is skipped and the first follows";
 
     // Space gives Home, X gives End, Control a Page Up: each reaches the list after the key.
+    // Home and End move up and down only: the game names stay in sight in a narrow window.
+    h.main().resize(525, 460);
+    QCoreApplication::processEvents();
+    QScrollBar *across = view->horizontalScrollBar();
+    ASSERT_GT(across->maximum(), 0) << "the columns are wider than the list";
+    ASSERT_EQ(across->value(), 0);
     h.gameList()->selectRow(100);
     QTest::keyClick(view, Qt::Key_Space);
     QCoreApplication::processEvents();
@@ -368,6 +402,13 @@ TEST(ControllerNavigation, TabsWrapSkippingHiddenOnesAndInjectedKeysMoveTheList)
     QTest::keyClick(view, Qt::Key_X);
     QCoreApplication::processEvents();
     EXPECT_EQ(h.gameList()->selectedRow(), 199);
+    EXPECT_EQ(across->value(), 0) << "Last Game scrolls down only";
+    EXPECT_TRUE(view->viewport()->rect().intersects(view->visualRect(view->currentIndex()))) << "the last row is in sight";
+    QTest::keyClick(view, Qt::Key_Home);
+    EXPECT_EQ(h.gameList()->selectedRow(), 0);
+    QTest::keyClick(view, Qt::Key_End);
+    EXPECT_EQ(h.gameList()->selectedRow(), 199);
+    EXPECT_EQ(across->value(), 0) << "End scrolls down only";
     QTest::keyPress(view, Qt::Key_Control);
     QCoreApplication::processEvents();
     EXPECT_LT(h.gameList()->selectedRow(), 199);

@@ -99,7 +99,10 @@ TEST(OptionsDialog, WindowTabsAndCaptions)
     Harness h;
     EXPECT_EQ(h.dialog.objectName(), "TForm2");
     EXPECT_EQ(h.dialog.windowTitle(), "MAME Default Options");
-    EXPECT_EQ(h.dialog.size(), QSize(425, 552));
+    // The design size is the smallest; the border is fixed at the size the texts need.
+    EXPECT_GE(h.dialog.width(), 425);
+    EXPECT_GE(h.dialog.height(), 552);
+    EXPECT_EQ(h.dialog.minimumSize(), h.dialog.maximumSize());
     EXPECT_FALSE(h.dialog.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(h.dialog.windowFlags() & Qt::WindowSystemMenuHint);
 

@@ -128,9 +128,9 @@ std::error_code copyWhole(const fs::path &from, const fs::path &to)
 std::vector<BadRomMove> MoveBadRoms(const std::vector<std::string> &entries, const std::vector<std::string> &folders,
                                     const fs::path &quarantine)
 {
-    std::error_code createError;
-    fs::create_directories(quarantine, createError);
-
+    // The quarantine is made with the first archive that goes there: a move that finds nothing
+    // leaves no empty folder behind.
+    bool quarantineMade = false;
     std::vector<BadRomMove> outcomes;
     for (const std::string &entry : entries) {
         bool found = false;
@@ -148,6 +148,11 @@ std::vector<BadRomMove> MoveBadRoms(const std::vector<std::string> &entries, con
                     continue;
                 found = true;
                 BadRomMove move{entry, BadRomMove::Outcome::Moved, folder, {}, {}};
+                if (!quarantineMade) {
+                    std::error_code createError;
+                    fs::create_directories(quarantine, createError);
+                    quarantineMade = true;
+                }
                 move.destination = freeDestination(quarantine, entry);
                 if (const std::error_code error = moveFile(source, move.destination)) {
                     move.outcome = BadRomMove::Outcome::Failed;

@@ -523,8 +523,13 @@ HistoryFile::Entry HistoryFile::datEntry(std::size_t entryLine) const
 {
     Entry entry;
     const std::size_t count = m_lines.size();
-    if (entryLine + 1 < count)
-        entry.secondLine = m_lines[entryLine + 1];
+    // An entry whose "$end" comes on its second or third line is empty: its text must not run
+    // on into the next entry's.
+    if (entryLine + 1 >= count || m_lines[entryLine + 1] == kEnd)
+        return entry;
+    entry.secondLine = m_lines[entryLine + 1];
+    if (entryLine + 2 >= count || m_lines[entryLine + 2] == kEnd)
+        return entry;
     // The third line is never shown; the text runs to "$end", or to the end of the file
     // when an entry lacks it.
     for (std::size_t i = entryLine + 3; i < count && m_lines[i] != kEnd; ++i)

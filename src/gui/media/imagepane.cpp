@@ -24,7 +24,14 @@ void ImagePane::setPicture(const QImage &picture)
     else
         m_picture = picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
                                                                       : QImage::Format_RGB32);
+    m_placeholder = false;
     update();
+}
+
+void ImagePane::setPlaceholder(const QImage &picture)
+{
+    setPicture(picture);
+    m_placeholder = true;
 }
 
 QImage ImagePane::decodePng(const QByteArray &bytes)
@@ -84,6 +91,8 @@ DrawRect ImagePane::drawnRect() const
 {
     if (m_picture.isNull())
         return {};
+    if (m_placeholder)
+        return MovieRect(width(), height(), m_picture.width(), m_picture.height(), false);
     return m_stretch ? FitRect(width(), height(), m_picture.width(), m_picture.height())
                      : ScaleRect(width(), height(), m_picture.width(), m_picture.height(), m_zoom);
 }
