@@ -393,7 +393,8 @@ TEST_F(RealListAudit, AGeneratedCollectionAgreesWithTheEmulatorsOwnAudit)
         ++byVerdict[verdict];
         const int status = result.status(set).value_or(2);
         int expected = verdict == "good" ? 0 : verdict == "best available" ? 1 : 3;
-        if (verdict == "best available" && withoutFiles.contains(set))
+        // A machine without files of its own is 0 for us, unless a device it uses has ROMs.
+        if (verdict == "best available" && withoutFiles.contains(set) && !usesDeviceRoms(set))
             expected = 0;
         const bool same = status == expected;
         agree += same;
