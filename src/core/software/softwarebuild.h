@@ -1,0 +1,57 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrune {
+
+// The emulator's hashpath as this front-end takes it: the hashpath line of the front-end
+// folder's mame.ini, else the installed emulator's own value (installedValue, from its
+// -showconfig), else Debian's folder of the installed lists.
+std::string HashPathValue(const std::filesystem::path &frontDir, std::string_view installedValue);
+
+// The folders of a hashpath value, as the emulator takes a search list apart: pieces between
+// ';', quotes removed, $NAME and ${NAME} replaced by the environment's value, relative folders
+// taken from the front-end folder (where the emulator runs); empty pieces skipped.
+std::vector<std::filesystem::path> HashFolders(std::string_view hashpathValue, const std::filesystem::path &frontDir);
+
+// The hash files of the folders: every <list>.xml, a list found in an earlier folder hiding
+// the same list in a later one as the emulator's search does; sorted by list name.
+std::vector<std::filesystem::path> HashFiles(const std::vector<std::filesystem::path> &hashFolders);
+
+struct SoftwareBuild
+{
+    std::vector<std::string> lines;  // software.dat, list by list
+    std::vector<std::string> faults; // "<file>: <why>" for every hash file that did not read whole
+    std::size_t lists = 0;
+    std::array<std::size_t, 7> statusCounts{};
+};
+
+// Reads every hash file on all cores and audits each item against romFolders (see
+// SoftwareAuditor). filesDone is called on the calling thread now and then with the files read.
+SoftwareBuild BuildSoftwareLines(const std::vector<std::filesystem::path> &hashFiles,
+                                 const std::vector<std::string> &romFolders,
+                                 const std::function<void(std::size_t done, std::size_t total)> &filesDone = {});
+
+struct SoftwareFilesResult
+{
+    bool written = false;
+    std::string error; // why nothing was written; the files of the last build stay as they were
+    SoftwareBuild build;
+};
+
+// Builds ini/software.dat from the hash folders and writes it with ini/softwarelists.dat (the
+// machines' lists, machineListLines), each atomically. Hash folders that hold no hash file at
+// all, or a write that fails, leave both files as they were.
+SoftwareFilesResult WriteSoftwareFiles(const std::filesystem::path &frontDir,
+                                       const std::vector<std::filesystem::path> &hashFolders,
+                                       const std::vector<std::string> &romFolders,
+                                       const std::vector<std::string> &machineListLines,
+                                       const std::function<void(std::size_t done, std::size_t total)> &filesDone = {});
+
+} // namespace kestrune
