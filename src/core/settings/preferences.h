@@ -42,6 +42,7 @@ struct Preferences
     bool showClones = true;        // showclones
     bool showNoDump = false;       // shownodump
     bool showPlayable = true;      // showplayable
+    bool softwareOnly = false;     // onlysoftware: consoles and computers need an available item
     // --- Appearance tab ---
     std::string listColor;         // listcolor: list background, decimal 0x00BBGGRR
     std::string cloneColor;        // clonecolor

@@ -79,6 +79,16 @@ std::string HashPathValue(const std::filesystem::path &frontDir, std::string_vie
     return std::string(kInstalledHashFolder);
 }
 
+std::string ShowConfigValue(std::string_view output, std::string_view key)
+{
+    for (std::string_view line : splitView(output, '\n')) {
+        line = trimBlanks(line);
+        if (line.size() > key.size() && line.starts_with(key) && static_cast<unsigned char>(line[key.size()]) <= ' ')
+            return std::string(trimBlanks(line.substr(key.size())));
+    }
+    return {};
+}
+
 std::vector<std::filesystem::path> HashFolders(std::string_view hashpathValue, const std::filesystem::path &frontDir)
 {
     std::vector<std::filesystem::path> folders;

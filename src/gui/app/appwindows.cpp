@@ -32,6 +32,7 @@
 #include "gui/media/paneareacontroller.h"
 #include "gui/options/optionscommands.h"
 #include "gui/options/optionsdialog.h"
+#include "gui/software/softwarecontroller.h"
 
 namespace kestrune {
 
@@ -89,11 +90,20 @@ void AppWindows::createAll()
     shell = new ShellController(*state, *frame, *sequence, [this] { return about; });
     shell->setListImage = [this](int index, const QIcon &icon) { gameList->setBaseImage(index, icon); };
 
+    // The Software tab starts its items through the launch, and tells the list which consoles
+    // and computers have nothing to run.
+    software = new SoftwareController(*state, *frame, *sequence);
+    software->startSoftware = [this](const QString &machine, const QString &item) { launch->PlaySoftware(machine, item); };
+    gameList->filter().withoutSoftware = &software->machinesWithoutSoftware();
+
     sequence->runCreation();
 
     options = new OptionsDialog(main);
     optionsCommands = OptionsCommands::forRun(*state, *frame, *emulatorIni, options);
     initRoms = new InitRomsDialog(main);
+    // The software lists were rebuilt with the database; the list's rebuild that follows the
+    // signal reads them.
+    QObject::connect(initRoms, &InitRomsDialog::databaseRebuilt, software, &SoftwareController::reload);
     initRoms->attach(this);
     preferences = new PreferencesDialog(main);
     setupWizard = new SetupWizard(main);

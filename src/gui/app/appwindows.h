@@ -14,6 +14,7 @@ class WindowController;
 class PreferencesController;
 class ShellController;
 class PaneTabsController;
+class SoftwareController;
 class EmulatorIniController;
 class LaunchController;
 class GameListController;
@@ -76,6 +77,7 @@ public:
     HistoryController *history = nullptr;
     ShellController *shell = nullptr;
     PaneTabsController *paneTabs = nullptr;
+    SoftwareController *software = nullptr;
     PreferencesController *preferencesController = nullptr;
 
     OptionsDialog *options = nullptr;

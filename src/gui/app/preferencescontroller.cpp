@@ -181,6 +181,7 @@ void PreferencesController::showControls()
     d->showclones->setChecked(p.showClones);
     d->nodump->setChecked(p.showNoDump);
     d->onlygood->setChecked(p.showPlayable);
+    d->onlysoftware->setChecked(p.softwareOnly);
     d->smoothscrolling->setChecked(p.smoothScrolling);
     d->Toolbarskinned->setChecked(p.skinned);
     d->bigtoolbar->setChecked(!p.bigToolbar);
@@ -292,6 +293,10 @@ void PreferencesController::connectLiveControls()
     live(d->onlygood, &Preferences::showPlayable, [this](bool on) {
         if (m_app->gameList)
             m_app->gameList->filter().playableOnly = on;
+    });
+    live(d->onlysoftware, &Preferences::softwareOnly, [this](bool on) {
+        if (m_app->gameList)
+            m_app->gameList->filter().softwareOnly = on;
     });
     live(d->Toolbarskinned, &Preferences::skinned);
     live(d->xarcadegui, &Preferences::xarcadeNav);

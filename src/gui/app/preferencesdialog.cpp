@@ -240,8 +240,9 @@ void PreferencesDialog::buildOptionsTab()
     showclones = box("showclones");
     nodump = box("nodump");
     onlygood = box("onlygood");
+    onlysoftware = box("onlysoftware");
     auto *romsLayout = new QVBoxLayout(roms);
-    for (QCheckBox *check : {showclones, nodump, onlygood})
+    for (QCheckBox *check : {showclones, nodump, onlygood, onlysoftware})
         romsLayout->addWidget(check);
 
     auto *right = new QVBoxLayout;
@@ -493,6 +494,7 @@ void PreferencesDialog::retranslateUi()
     showclones->setText(tr("Enable Clones"));
     nodump->setText(tr("Enable Bad Rom Dumps"));
     onlygood->setText(tr("Only Show Playable Roms"));
+    onlysoftware->setText(tr("Only Show Machines With Software"));
 
     // Tips for the first tab; "Show Hints" silences them.
     resetcounter->setToolTip(tr("Sets the play count of every game to 0 when you press OK"));
@@ -588,6 +590,7 @@ void PreferencesDialog::PreferencesDefault()
     showclones->setChecked(true);
     nodump->setChecked(true);
     onlygood->setChecked(false);
+    onlysoftware->setChecked(false);
     resetcounter->setChecked(false);
     resetcounter2->setChecked(false);
     stretchssyesno->setChecked(true);

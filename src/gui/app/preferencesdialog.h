@@ -94,6 +94,7 @@ public:
     QCheckBox *showclones = nullptr;
     QCheckBox *nodump = nullptr;
     QCheckBox *onlygood = nullptr;
+    QCheckBox *onlysoftware = nullptr; // consoles and computers only with an available software item
 
     QLineEdit *mamefiledisplay = nullptr;
     QToolButton *mamefilebrowse = nullptr;

@@ -11,6 +11,7 @@
 #include "core/emulator/commandline.h"
 #include "core/settings/settingsdefaults.h"
 #include "core/settings/settingsstore.h"
+#include "core/software/softwarebuild.h"
 #include "core/text/strictconversion.h"
 #include "core/text/textutil.h"
 
@@ -164,6 +165,7 @@ int main(int argc, char **argv)
     StreamedMachineList streamed;
     const StreamedMachineList *readList = nullptr;
     std::unique_ptr<ArchivePrefetch> prefetch;
+    std::string mameFile;
     if (!listFile.empty()) {
         machineList = fs::absolute(listFile, ec);
         deleteList = false;
@@ -172,7 +174,7 @@ int main(int argc, char **argv)
             return 1;
         }
     } else {
-        std::string mameFile = settings.readText(kUiSection, "mamefile");
+        mameFile = settings.readText(kUiSection, "mamefile");
         if (mameFile.empty() || !isPlainFileName(mameFile) || !isFile(frontDir / mameFile))
             mameFile = detectEmulator(frontDir);
         if (mameFile.empty()) {
@@ -219,6 +221,8 @@ int main(int argc, char **argv)
     request.readList = readList;
     request.prefetch = prefetch.get();
     request.scanDate = shortDate();
+    if (!mameFile.empty() && HashPathValue(frontDir, "-") == "-")
+        request.installedHashPath = ShowConfigValue(ReadShowConfig(frontDir / mameFile, frontDir), "hashpath");
     const InitialisationResult result = RunRomInitialisation(request, settings, database, callbacks);
     if (!result.ok) {
         std::cerr << "kestrune-audit: " << result.error << '\n';
@@ -244,6 +248,17 @@ int main(int argc, char **argv)
                   << result.statusCounts[static_cast<std::size_t>(code)] << '\n';
     }
     std::cout << "Roms: " << settings.readText(kUiSection, "roms") << '\n';
+    if (result.softwareWritten) {
+        std::cout << "Software items: " << result.softwareItems << '\n';
+        for (int code = 0; code <= 6; ++code) {
+            if (const std::size_t n = result.softwareCounts[static_cast<std::size_t>(code)])
+                std::cout << "Software " << code << ' ' << StatusText(std::to_string(code)) << ": " << n << '\n';
+        }
+    } else {
+        std::cerr << "kestrune-audit: " << result.softwareError << '\n';
+    }
+    for (const std::string &fault : result.softwareFaults)
+        std::cerr << "kestrune-audit: software list " << fault << '\n';
     std::cout << "Bad roms: " << result.badRoms.size() << '\n';
     if (result.countersCarriedOver)
         std::cout << "Play counters carried over\n";
