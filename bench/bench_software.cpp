@@ -28,6 +28,7 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <set>
 
 namespace kestrune {
 namespace {
@@ -38,12 +39,14 @@ const std::vector<std::string> kAuditLists = {"a2600", "nes", "gameboy", "neocd"
 struct BenchData
 {
     std::unique_ptr<test::TempDir> dir;
+    std::filesystem::path work; // the temporary folder, or $KESTRUNE_BENCH_DIR (kept)
     std::filesystem::path romFolder;
     test::ForgedSoftware forged;
     std::vector<std::filesystem::path> auditFiles;
     double buildSeconds = 0, listSoftwareSeconds = 0, auditSeconds = 0, verifySeconds = 0;
     std::map<std::string, int> ours;
     std::map<std::string, std::string> emulator;
+    std::set<std::string> needsNothing; // "list:item" of items without a ROM file or disk
 };
 
 BenchData &data()
@@ -69,7 +72,7 @@ void BM_BuildSoftwareDat(benchmark::State &state)
         total += secondsOf([&] {
             build = BuildSoftwareLines(files, {d.romFolder.string()});
             std::string error;
-            writeFileAtomically(d.dir->path() / "software.dat", joinCrLf(build.lines), &error);
+            writeFileAtomically(d.work / "software.dat", joinCrLf(build.lines), &error);
         });
     }
     d.buildSeconds = total / static_cast<double>(state.iterations());
@@ -82,7 +85,7 @@ void BM_EmulatorListSoftware(benchmark::State &state)
 {
     BenchData &d = data();
     const std::string command = "/usr/games/mame -noreadconfig -hashpath " + kHash.string() + " -listsoftware > '"
-        + (d.dir->path() / "listsoftware.xml").string() + "' 2>/dev/null";
+        + (d.work / "listsoftware.xml").string() + "' 2>/dev/null";
     double total = 0;
     for (auto _ : state)
         total += secondsOf([&] { benchmark::DoNotOptimize(std::system(command.c_str())); });
@@ -117,9 +120,9 @@ void BM_EmulatorVerifySoftware(benchmark::State &state)
     for (auto _ : state) {
         d.emulator.clear();
         for (const std::string &list : kAuditLists) {
-            const std::filesystem::path out = d.dir->path() / (list + ".verify");
+            const std::filesystem::path out = d.work / (list + ".verify");
             const std::string command = "/usr/games/mame -noreadconfig -hashpath " + kHash.string() + " -rompath '"
-                + d.romFolder.string() + "' -verifysoftlist " + list + " > '" + out.string() + "' 2>&1";
+                + d.romFolder.string() + "' -verifysoftlist " + list + " > '" + out.string() + "' 2>/dev/null";
             total += secondsOf([&] { benchmark::DoNotOptimize(std::system(command.c_str())); });
             for (auto &[key, verdict] : test::parseVerifySoftware(test::readFile(out)))
                 d.emulator[key] = verdict;
@@ -167,10 +170,22 @@ int main(int argc, char **argv)
     using namespace kestrune;
     QApplication app(argc, argv);
     BenchData &d = data();
-    d.dir = std::make_unique<test::TempDir>();
-    d.romFolder = d.dir->path() / "roms";
+    if (const char *kept = std::getenv("KESTRUNE_BENCH_DIR")) {
+        d.work = kept;
+        std::filesystem::remove_all(d.work / "roms");
+    } else {
+        d.dir = std::make_unique<test::TempDir>();
+        d.work = d.dir->path();
+    }
+    d.romFolder = d.work / "roms";
     for (const std::string &list : kAuditLists)
         d.auditFiles.push_back(kHash / (list + ".xml"));
+    for (const std::filesystem::path &file : d.auditFiles) {
+        ReadHashFile(file, [&](SoftwareItem &&item) {
+            if (item.roms.empty() && item.disks.empty())
+                d.needsNothing.insert(item.list + ":" + item.name);
+        });
+    }
     const double forging = secondsOf([&] { d.forged = test::forgeSoftwareCollection(d.auditFiles, d.romFolder); });
     std::cerr << "forged " << d.forged.archives << " archives and folders, " << d.forged.disks << " disks for "
               << d.forged.items << " items in " << forging << " s\n";
@@ -194,7 +209,8 @@ int main(int argc, char **argv)
         // Items that need no file are good to us and not reported by the emulator.
         std::map<std::string, int> found;
         for (const auto &[key, status] : d.ours)
-            found[key] = status;
+            if (!d.needsNothing.count(key))
+                found[key] = status;
         const test::Agreement agreement = test::compareWithEmulator(found, d.emulator);
         std::printf("agreement with -verifysoftlist: %zu of %zu items (%.3f%%)\n", agreement.agreed, agreement.compared,
                     agreement.percent());

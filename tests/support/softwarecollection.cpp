@@ -123,12 +123,15 @@ std::map<std::string, std::string> parseVerifySoftware(const std::string &output
     std::istringstream in(output);
     std::string line;
     while (std::getline(in, line)) {
-        if (!line.starts_with("romset "))
+        // The verdicts go to standard output, the details to standard error: read together, a
+        // detail may stand in front of a verdict on the same line.
+        const std::size_t at = line.find("romset ");
+        if (at == std::string::npos)
             continue;
-        const std::size_t is = line.find(" is ", 7);
+        const std::size_t is = line.find(" is ", at + 7);
         if (is == std::string::npos)
             continue;
-        verdicts[line.substr(7, is - 7)] = line.substr(is + 4);
+        verdicts[line.substr(at + 7, is - at - 7)] = line.substr(is + 4);
     }
     return verdicts;
 }

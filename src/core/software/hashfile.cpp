@@ -32,9 +32,58 @@ std::string_view attr(const xmlChar **attributes, int count, std::string_view na
     return {};
 }
 
+void appendUtf8(std::string &out, std::uint32_t code)
+{
+    if (code < 0x80) {
+        out.push_back(static_cast<char>(code));
+    } else if (code < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else if (code < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (code >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    }
+}
+
+// An attribute's value as the document means it. Without entity substitution the reader hands
+// XML's own references in attributes on as character references ("&amp;" comes as "&#38;"),
+// which are put back here; a ROM named "a &amp; b" is the file "a & b".
 std::string capped(std::string_view text)
 {
-    return std::string(text.substr(0, kTextLimit));
+    text = text.substr(0, kTextLimit);
+    if (text.find('&') == std::string_view::npos)
+        return std::string(text);
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 2 < text.size() && text[i + 1] == '#') {
+            const std::size_t end = text.find(';', i + 2);
+            if (end != std::string_view::npos) {
+                std::string_view digits = text.substr(i + 2, end - i - 2);
+                int base = 10;
+                if (!digits.empty() && (digits[0] == 'x' || digits[0] == 'X')) {
+                    digits.remove_prefix(1);
+                    base = 16;
+                }
+                std::uint32_t code = 0;
+                const auto [at, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), code, base);
+                if (ec == std::errc() && at == digits.data() + digits.size() && !digits.empty() && code > 0
+                    && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF)) {
+                    appendUtf8(out, code);
+                    i = end;
+                    continue;
+                }
+            }
+        }
+        out.push_back(text[i]);
+    }
+    return out;
 }
 
 std::uint64_t parseSize(std::string_view text)
