@@ -92,7 +92,7 @@ std::string ShowConfigValue(std::string_view output, std::string_view key)
 std::vector<std::filesystem::path> HashFolders(std::string_view hashpathValue, const std::filesystem::path &frontDir)
 {
     std::vector<std::filesystem::path> folders;
-    for (std::string_view piece : splitView(hashpathValue, ';')) {
+    for (std::string_view piece : splitView(unquoted(trimBlanks(hashpathValue)), ';')) {
         std::string text = expanded(unquoted(trimBlanks(piece)));
         if (trimBlanks(text).empty())
             continue;
