@@ -3,6 +3,7 @@
 #include "core/text/utf8fallback.h"
 
 #include <libxml/parser.h>
+#include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 
 #include <algorithm>
@@ -288,6 +289,12 @@ HashFileResult parse(NextPiece nextPiece, const std::function<void(SoftwareItem 
         }
         if (!more)
             break;
+    }
+    // A document type with declarations of its own makes the reader start a document for
+    // them, which is ours to free.
+    if (parser->myDoc) {
+        xmlFreeDoc(parser->myDoc);
+        parser->myDoc = nullptr;
     }
     xmlFreeParserCtxt(parser);
     result.ok = ok;

@@ -153,6 +153,7 @@ void AppWindows::createAll()
     };
     paneTabs->refreshText = [this] { history->BuildInfoTextBelowScreenshot(); };
     history->combinedPanes = [this] { return paneTabs->combined(); };
+    software->combinedPanes = [this] { return paneTabs->combined(); };
     preferencesController->setToolBarHints = [this](bool shown) { window->setToolBarHints(shown); };
     // "Show Hints" covers the option pages' tips as well, at start and at "OK".
     auto *optionHints = new HintBlocker(options);

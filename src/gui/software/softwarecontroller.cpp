@@ -83,7 +83,12 @@ void SoftwareController::selectionChanged()
     const auto it = m_lists.find(encodeText(machine));
     const bool shown = it != m_lists.end();
     // A machine without lists hides the tab; the tab widget then shows its neighbour.
-    m_frame.PageControl1->setTabVisible(m_page, shown && !m_frame.PageControl1->tabBar()->isHidden());
+    QTabWidget *pages = m_frame.PageControl1;
+    if (!shown && pages->currentIndex() == m_page)
+        pages->setCurrentIndex(0);
+    pages->setTabVisible(m_page, shown);
+    if (combinedPanes && combinedPanes())
+        pages->tabBar()->setVisible(shown);
     if (machine != m_filledFor)
         m_filledFor.clear();
     if (m_frame.PageControl1->currentIndex() == m_page)

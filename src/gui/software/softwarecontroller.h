@@ -43,6 +43,9 @@ public:
 
     // Starts the machine with the item, through the launch's rules; filled by the wiring.
     std::function<void(const QString &machine, const QString &item)> startSoftware;
+    // Whether the pane area shows the combined pane, whose tab bar is hidden: the bar then
+    // comes up, with the Screenshot page and this tab, for a machine with software lists.
+    std::function<bool()> combinedPanes;
 
 public slots:
     // Another row of the game list: the tab is shown or hidden and, when it is the one on
