@@ -35,7 +35,8 @@ void writeSoftwareFiles(const LaunchHarness &h)
                     "a2600_cass|tape||Tape Game|1984|Cassettes|partial|a2600_cass|1|\r\n"
                     "nes|mario||Mario|1985|Nintendo|yes|nes_cart|2|\r\n");
     test::writeFile(h.dir / "ini" / "softwarelists.dat",
-                    "a2600|a2600|original|NTSC\r\na2600|a2600_cass|compatible|\r\nnes|nes|original|\r\n");
+                    "a2600|a2600|original|NTSC\r\na2600|a2600_cass|compatible|\r\nnes|nes|original|\r\n"
+                    "nes|nes_ade|original|\r\n");
 }
 
 QStringList column(QTableView *view, int column)
@@ -108,6 +109,8 @@ TEST(SoftwareTab, ShowsTheItemsOfTheSelectedMachinesLists)
     EXPECT_TRUE(h.pages()->isTabVisible(h.page()));
     h.pages()->setCurrentIndex(h.page());
     EXPECT_EQ(column(list, 0), (QStringList{"Mario"}));
+    // A list the machine names that the hash folders do not hold is told below the rows.
+    EXPECT_EQ(h.windows->software->tab()->countText(), QStringLiteral("1 items  Not in the hash folders: nes_ade"));
 }
 
 TEST(SoftwareTab, KeepsTheLastItemChosenPerMachineAndRefusesNamesOutsideTheRule)

@@ -72,7 +72,16 @@ void SoftwareTab::retranslate()
 {
     m_search->setPlaceholderText(tr("Search software"));
     m_available->setText(tr("Only available software"));
-    m_count->setText(tr("%1 items").arg(m_model->rowCount()));
+    showCount();
+}
+
+void SoftwareTab::showCount()
+{
+    QString text = tr("%1 items").arg(m_model->rowCount());
+    // A list the machine names but the hash folders lack is said, not silently empty.
+    if (!m_missingLists.isEmpty())
+        text += QStringLiteral("  ") + tr("Not in the hash folders: %1").arg(m_missingLists.join(QStringLiteral(", ")));
+    m_count->setText(text);
 }
 
 void SoftwareTab::changeEvent(QEvent *event)
@@ -109,6 +118,12 @@ void SoftwareTab::showMachine(const QString &machine, const SoftwareDatabase &da
     m_machine = machine;
     m_database = &database;
     m_offered = machine.isEmpty() ? std::vector<OfferedSoftware>{} : SoftwareForMachine(database, lists);
+    m_missingLists.clear();
+    for (const MachineSoftwareList &list : lists) {
+        const QString name = decodeText(list.list);
+        if (!machine.isEmpty() && !database.hasList(list.list) && !m_missingLists.contains(name))
+            m_missingLists << name;
+    }
     refill();
 }
 
@@ -118,7 +133,7 @@ void SoftwareTab::refill()
     if (m_database)
         rows = ShownSoftware(*m_database, m_offered, encodeText(m_search->text()), m_available->isChecked());
     m_model->setRows(m_database, &m_offered, std::move(rows));
-    m_count->setText(tr("%1 items").arg(m_model->rowCount()));
+    showCount();
 }
 
 bool SoftwareTab::selectItem(const std::string &list, const std::string &name)
@@ -130,6 +145,11 @@ bool SoftwareTab::selectItem(const std::string &list, const std::string &name)
     m_view->setCurrentIndex(index);
     m_view->scrollTo(index, QAbstractItemView::PositionAtCenter);
     return true;
+}
+
+QString SoftwareTab::countText() const
+{
+    return m_count->text();
 }
 
 int SoftwareTab::rowCount() const

@@ -3,6 +3,7 @@
 #include "core/software/softwareselection.h"
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <string>
@@ -38,6 +39,8 @@ public:
     QString machine() const { return m_machine; }
     // The item under the cursor, or nullptr.
     const SoftwareEntry *currentItem() const;
+    // The line below the list: the number of rows, and the lists the hash folders lack.
+    QString countText() const;
 
     bool onlyAvailable() const;
     void setOnlyAvailable(bool on);
@@ -54,6 +57,7 @@ protected:
 private:
     void refill();
     void retranslate();
+    void showCount();
     void requestStart(int row);
 
     QLineEdit *m_search;
@@ -64,6 +68,7 @@ private:
     QString m_machine;
     const SoftwareDatabase *m_database = nullptr;
     std::vector<OfferedSoftware> m_offered;
+    QStringList m_missingLists; // named by the machine, not in the hash folders
 };
 
 } // namespace kestrune
