@@ -5,9 +5,9 @@
 #include "core/software/softwarebuild.h"
 #include "core/software/softwaredatabase.h"
 #include "core/text/textutil.h"
-#include "gui/app/mainframe.h"
+#include "gui/frame/mainframe.h"
 #include "gui/emulator/launchcontroller.h"
-#include "gui/emulator/processrunner.h"
+#include "gui/frame/processrunner.h"
 #include "gui/software/softwarecontroller.h"
 
 #include "launchharness.h"

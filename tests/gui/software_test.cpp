@@ -5,9 +5,9 @@
 #include "launchharness.h"
 
 #include "core/software/softwaredatabase.h"
-#include "gui/app/mainframe.h"
-#include "gui/app/panetabscontroller.h"
-#include "gui/app/preferencesdialog.h"
+#include "gui/frame/mainframe.h"
+#include "gui/view/panetabscontroller.h"
+#include "gui/preferences/preferencesdialog.h"
 #include "gui/software/softwarecontroller.h"
 #include "gui/software/softwaretab.h"
 

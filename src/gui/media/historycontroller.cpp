@@ -3,13 +3,12 @@
 #include "core/media/gamedetails.h"
 #include "core/media/infotext.h"
 #include "core/settings/settingsdefaults.h"
-#include "gui/app/mainframe.h"
-#include "gui/app/runstate.h"
-#include "gui/app/startupsequence.h"
-#include "gui/app/textcodec.h"
-#include "gui/app/webpages.h"
-#include "gui/gamelist/gamelistcontroller.h"
-#include "gui/gamelist/gamelistmodel.h"
+#include "gui/frame/gamelistaccess.h"
+#include "gui/frame/mainframe.h"
+#include "gui/frame/runstate.h"
+#include "gui/frame/startupsequence.h"
+#include "gui/frame/textcodec.h"
+#include "gui/frame/webpages.h"
 #include "gui/media/driverinfodialog.h"
 #include "gui/media/gamedetailsdialog.h"
 #include "gui/media/infotextpane.h"
@@ -29,7 +28,7 @@ constexpr int kScreenshotTab = 0;
 } // namespace
 
 HistoryController::HistoryController(RunState &state, MainFrame &frame, StartupSequence &sequence,
-                                     GameListController *gameList, DriverInfoDialog *driverInfo,
+                                     GameListAccess *gameList, DriverInfoDialog *driverInfo,
                                      GameDetailsDialog *gameDetails)
     : QObject(frame.PageControl1)
     , m_state(state)
@@ -63,10 +62,6 @@ HistoryController::HistoryController(RunState &state, MainFrame &frame, StartupS
         connect(m_gameDetails, &GameDetailsDialog::previousClicked, this, [this] { moveDetails(-1); });
         connect(m_gameDetails, &GameDetailsDialog::playClicked, this, [this] { m_frame.actPlayGame->trigger(); });
     }
-
-    // A change of list mode empties the History tab's text.
-    if (m_gameList)
-        connect(m_gameList, &GameListController::clearPanesRequested, m_pane, &InfoTextPane::clear);
 }
 
 void HistoryController::BuildInfoText()
@@ -95,7 +90,7 @@ void HistoryController::buildInto(InfoTextPane *pane)
     sources.historySite = site;
     const std::string infoText = MakeInfoText(*game, sources, m_historyLink);
     if (m_gameList)
-        pane->setTextColour(m_gameList->model()->masterColour());
+        pane->setTextColour(m_gameList->masterColour());
     pane->setInfoText(infoText);
 }
 

@@ -4,10 +4,10 @@
 #include "core/software/softwareselection.h"
 #include "core/text/textutil.h"
 
-#include "gui/app/mainframe.h"
-#include "gui/app/runstate.h"
-#include "gui/app/startupsequence.h"
-#include "gui/app/textcodec.h"
+#include "gui/frame/mainframe.h"
+#include "gui/frame/runstate.h"
+#include "gui/frame/startupsequence.h"
+#include "gui/frame/textcodec.h"
 #include "gui/software/softwaretab.h"
 
 #include <QTabBar>

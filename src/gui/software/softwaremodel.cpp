@@ -2,7 +2,7 @@
 
 #include "core/database/gameinfo.h"
 
-#include "gui/app/textcodec.h"
+#include "gui/frame/textcodec.h"
 
 #include <QCoreApplication>
 #include <QFont>

@@ -1,6 +1,6 @@
 #include "gui/software/softwaretab.h"
 
-#include "gui/app/textcodec.h"
+#include "gui/frame/textcodec.h"
 #include "gui/software/softwaremodel.h"
 
 #include <QCheckBox>
