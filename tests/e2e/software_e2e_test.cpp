@@ -1,6 +1,7 @@
 // The software lists against the real emulator: our audit of forged archives agrees with its
 // -verifysoftlist, and an item chosen in the Software tab starts the machine with it.
 
+#include "core/emulator/recordingfile.h"
 #include "core/software/hashfile.h"
 #include "core/software/softwarebuild.h"
 #include "core/software/softwaredatabase.h"
@@ -9,6 +10,7 @@
 #include "gui/emulator/launchcontroller.h"
 #include "gui/frame/processrunner.h"
 #include "gui/software/softwarecontroller.h"
+#include "gui/software/softwaretab.h"
 
 #include "launchharness.h"
 #include "runprogram.h"
@@ -154,6 +156,15 @@ TEST(SoftwareE2E, TheSoftwareTabStartsTheMachineWithTheItem)
     EXPECT_GE(ParsePlayTime(h.databaseRecord("a2600").playtime).value_or(0), 1000u)
         << "the emulator ran the cartridge rather than stopping at once";
     EXPECT_EQ(st.settings().readText("software", "a2600"), "a2600:kestrune");
+
+    // "Play Game and Record" of the list's pop-up menu: the recording is the machine's.
+    emit h.windows->software->tab()->startRequested(QStringLiteral("a2600"), QStringLiteral("a2600"),
+                                                      QStringLiteral("kestrune"), true);
+    ASSERT_TRUE(h.launch()->running()) << h.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(st.mame()->commandLine(), QStringLiteral("\"mame\"  a2600 kestrune -rec a2600"));
+    ASSERT_TRUE(finished.wait(60000));
+    EXPECT_EQ(h.databaseRecord("a2600").played, "2");
+    EXPECT_TRUE(FindRecording(h.front + "inp", "a2600").has_value());
     EXPECT_TRUE(h.messages.isEmpty()) << h.messages.join(QLatin1Char('|')).toStdString();
 }
 

@@ -95,7 +95,9 @@ void AppWindows::createAll()
     // The Software tab starts its items through the launch, and tells the list which consoles
     // and computers have nothing to run.
     software = new SoftwareController(*state, *frame, *sequence);
-    software->startSoftware = [this](const QString &machine, const QString &item) { launch->PlaySoftware(machine, item); };
+    software->startSoftware = [this](const QString &machine, const QString &item, bool record) {
+        launch->PlaySoftware(machine, item, record);
+    };
     gameList->filter().withoutSoftware = &software->machinesWithoutSoftware();
 
     sequence->runCreation();

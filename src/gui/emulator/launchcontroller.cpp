@@ -232,7 +232,7 @@ void LaunchController::PlaySelectedGame()
                                   m_state.launchArguments));
 }
 
-void LaunchController::PlaySoftware(const QString &machine, const QString &item)
+void LaunchController::PlaySoftware(const QString &machine, const QString &item, bool record)
 {
     const Tgameinfo *game = m_run.selectedGame();
     if (!game || decodeText(game->romname) != machine)
@@ -243,6 +243,7 @@ void LaunchController::PlaySoftware(const QString &machine, const QString &item)
         return;
     }
     m_software = name;
+    m_state.recordRequested = record;
     PlaySelectedGame();
     m_software.clear();
 }

@@ -42,9 +42,9 @@ public slots:
     void RecordSelectedGame();
     void PlaybackSelectedGame();
     // The selected machine with a software item of its lists (machine and item one argument
-    // each), counted and recorded as a game start is; refused for a name the emulator may not
-    // be given, or when machine is not the selected one.
-    void PlaySoftware(const QString &machine, const QString &item);
+    // each), counted, and recorded when asked, as a game start is; refused for a name the
+    // emulator may not be given, or when machine is not the selected one.
+    void PlaySoftware(const QString &machine, const QString &item, bool record = false);
     // The tool buttons and the Game Details "Play" button check for an emulator first.
     void playFromToolButton();
     void recordFromToolButton();

@@ -48,10 +48,11 @@ SoftwareController::SoftwareController(RunState &state, MainFrame &frame, Startu
         if (isSetName(key))
             m_state.settings().writeText(kSoftwareSection, key, encodeText(list) + ":" + encodeText(item));
     });
-    connect(m_tab, &SoftwareTab::startRequested, this, [this](const QString &machine, const QString &, const QString &item) {
-        if (startSoftware)
-            startSoftware(machine, item);
-    });
+    connect(m_tab, &SoftwareTab::startRequested, this,
+            [this](const QString &machine, const QString &, const QString &item, bool record) {
+                if (startSoftware)
+                    startSoftware(machine, item, record);
+            });
 }
 
 void SoftwareController::reload()

@@ -42,7 +42,7 @@ public:
     const MachineSoftwareLists &machineLists() const { return m_lists; }
 
     // Starts the machine with the item, through the launch's rules; filled by the wiring.
-    std::function<void(const QString &machine, const QString &item)> startSoftware;
+    std::function<void(const QString &machine, const QString &item, bool record)> startSoftware;
     // Whether the pane area shows the combined pane, whose tab bar is hidden: the bar then
     // comes up, with the Screenshot page and this tab, for a machine with software lists.
     std::function<bool()> combinedPanes;

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -45,6 +46,8 @@ SoftwareTab::SoftwareTab(QWidget *parent)
     m_view->setColumnWidth(static_cast<int>(SoftwareModel::Column::Publisher), 140);
     m_view->setColumnWidth(static_cast<int>(SoftwareModel::Column::List), 110);
     m_view->installEventFilter(this);
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_view, &QWidget::customContextMenuRequested, this, &SoftwareTab::showPopup);
 
     auto *top = new QHBoxLayout;
     top->addWidget(m_search, 1);
@@ -103,13 +106,28 @@ bool SoftwareTab::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void SoftwareTab::requestStart(int row)
+void SoftwareTab::showPopup(const QPoint &position)
+{
+    const QModelIndex index = m_view->indexAt(position);
+    if (!index.isValid())
+        return;
+    m_view->setCurrentIndex(index);
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("softwarepopup"));
+    QAction *play = menu.addAction(tr("Play Game"));
+    QAction *record = menu.addAction(tr("Play Game and Record"));
+    QAction *chosen = menu.exec(m_view->viewport()->mapToGlobal(position));
+    if (chosen == play || chosen == record)
+        requestStart(index.row(), chosen == record);
+}
+
+void SoftwareTab::requestStart(int row, bool record)
 {
     const SoftwareEntry *e = m_model->entry(row);
     if (!e || m_machine.isEmpty())
         return;
     emit itemChosen(m_machine, decodeText(e->list), decodeText(e->name));
-    emit startRequested(m_machine, decodeText(e->list), decodeText(e->name));
+    emit startRequested(m_machine, decodeText(e->list), decodeText(e->name), record);
 }
 
 void SoftwareTab::showMachine(const QString &machine, const SoftwareDatabase &database,

@@ -46,7 +46,9 @@ public:
     void setOnlyAvailable(bool on);
 
 signals:
-    void startRequested(const QString &machine, const QString &list, const QString &item);
+    // record: the player's input is recorded as for a game ("Play Game and Record" in the
+    // list's pop-up menu).
+    void startRequested(const QString &machine, const QString &list, const QString &item, bool record);
     void itemChosen(const QString &machine, const QString &list, const QString &item);
     void onlyAvailableChanged(bool on);
 
@@ -58,7 +60,8 @@ private:
     void refill();
     void retranslate();
     void showCount();
-    void requestStart(int row);
+    void requestStart(int row, bool record = false);
+    void showPopup(const QPoint &position);
 
     QLineEdit *m_search;
     QCheckBox *m_available;
