@@ -2,7 +2,7 @@
 // (anchor: the emulator's own -listsoftware written to a file, in the same run), the audit of a
 // generated collection of software archives (anchor: -verifysoftlist on the same lists and
 // folder, whose verdicts are also compared with ours), and the Software tab opened for a
-// machine with 3,000 items.
+// machine with 3,000 items; and reading the software.dat written as the start-up does.
 //
 // The collection is forged from the real hash files of a cartridge list (a2600), a list of
 // parents and clones with several ROMs per item (nes), another cartridge list (gameboy) and a
@@ -81,6 +81,18 @@ void BM_BuildSoftwareDat(benchmark::State &state)
     state.counters["faults"] = static_cast<double>(build.faults.size());
 }
 
+// What the start-up reads: the software.dat the build wrote, every list's items.
+void BM_LoadSoftwareDat(benchmark::State &state)
+{
+    BenchData &d = data();
+    SoftwareDatabase database;
+    for (auto _ : state) {
+        database.load(d.work / "software.dat");
+        benchmark::DoNotOptimize(database);
+    }
+    state.counters["items"] = static_cast<double>(database.entries().size());
+}
+
 void BM_EmulatorListSoftware(benchmark::State &state)
 {
     BenchData &d = data();
@@ -105,7 +117,7 @@ void BM_SoftwareAudit(benchmark::State &state)
     for (const std::string &line : build.lines) {
         const std::optional<SoftwareEntry> e = ParseSoftwareLine(line);
         if (e)
-            d.ours[e->list + ":" + e->name] = e->status;
+            d.ours[std::string(e->list) + ":" + std::string(e->name)] = e->status;
     }
     state.counters["archives"] = static_cast<double>(d.forged.archives);
     state.counters["disks"] = static_cast<double>(d.forged.disks);
@@ -134,20 +146,14 @@ void BM_EmulatorVerifySoftware(benchmark::State &state)
 // The tab for a machine whose one list holds 3,000 items: filled, sorted and shown.
 void BM_SoftwareTabOpen(benchmark::State &state)
 {
-    std::vector<SoftwareEntry> entries;
+    std::string text;
     for (int i = 0; i < 3000; ++i) {
-        SoftwareEntry e;
-        e.list = "bench";
-        e.name = "item" + std::to_string(i);
-        e.description = "Game " + std::to_string((i * 7919) % 3000) + " (Europe)";
-        e.year = std::to_string(1980 + i % 20);
-        e.publisher = "Publisher " + std::to_string(i % 50);
-        e.supported = "yes";
-        e.status = i % 3 == 0 ? 0 : 2;
-        entries.push_back(std::move(e));
+        text += "bench|item" + std::to_string(i) + "||Game " + std::to_string((i * 7919) % 3000) + " (Europe)|"
+            + std::to_string(1980 + i % 20) + "|Publisher " + std::to_string(i % 50) + "|yes|bench_cart|"
+            + (i % 3 == 0 ? "0" : "2") + "|\r\n";
     }
     SoftwareDatabase database;
-    database.assign(std::move(entries));
+    database.assignText(std::move(text));
     MachineSoftwareLists lists;
     lists["benchmachine"].push_back({"bench", false, {}});
     SoftwareTab tab;
@@ -191,6 +197,7 @@ int main(int argc, char **argv)
               << d.forged.items << " items in " << forging << " s\n";
 
     benchmark::RegisterBenchmark("BM_BuildSoftwareDat", BM_BuildSoftwareDat)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+    benchmark::RegisterBenchmark("BM_LoadSoftwareDat", BM_LoadSoftwareDat)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
     benchmark::RegisterBenchmark("BM_EmulatorListSoftware", BM_EmulatorListSoftware)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
     benchmark::RegisterBenchmark("BM_SoftwareAudit", BM_SoftwareAudit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
     benchmark::RegisterBenchmark("BM_EmulatorVerifySoftware", BM_EmulatorVerifySoftware)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

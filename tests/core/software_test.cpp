@@ -304,7 +304,8 @@ TEST(SoftwareDatabase, LinesKeepTheirFieldsAndTheFormat)
     i.compatibility = "NTSC,PAL";
     const std::string line = FormatSoftwareLine(i, 3);
     EXPECT_EQ(line, "cart|game|parent|Left / Right  Next|1985|Maker|partial|cart_a,cart_b|3|NTSC,PAL");
-    const std::optional<SoftwareEntry> e = ParseSoftwareLine(line + "|later field\r");
+    const std::string read = line + "|later field\r";
+    const std::optional<SoftwareEntry> e = ParseSoftwareLine(read);
     ASSERT_TRUE(e);
     EXPECT_EQ(e->list, "cart");
     EXPECT_EQ(e->parent, "parent");
@@ -361,30 +362,24 @@ TEST(SoftwareDatabase, FilterTable)
         EXPECT_EQ(PassesSoftwareFilter(c.filter, c.compatibility), c.passes) << c.filter << " / " << c.compatibility;
 }
 
-SoftwareEntry entry(std::string list, std::string name, std::string description, int status,
-                    std::string compatibility = {})
+std::string entry(const std::string &list, const std::string &name, const std::string &description, int status,
+                  const std::string &compatibility = {})
 {
-    SoftwareEntry e;
-    e.list = std::move(list);
-    e.name = std::move(name);
-    e.description = std::move(description);
-    e.status = status;
-    e.compatibility = std::move(compatibility);
-    return e;
+    return list + "|" + name + "||" + description + "|||yes||" + std::to_string(status) + "|" + compatibility + "\r\n";
 }
 
 TEST(SoftwareSelection, WhatAMachineIsOffered)
 {
     SoftwareDatabase database;
-    database.assign({entry("cart", "zork", "zork", 0), entry("cart", "alpha", "Alpha", 2),
-                     entry("cart", "palonly", "Beta (Europe)", 0, "PAL"), entry("cart", "both", "beta", 2, "NTSC,PAL"),
-                     entry("other", "guest", "Guest", 1), entry("third", "x", "X", 0)});
+    database.assignText(entry("cart", "zork", "zork", 0) + entry("cart", "alpha", "Alpha", 2)
+                        + entry("cart", "palonly", "Beta (Europe)", 0, "PAL") + entry("cart", "both", "beta", 2, "NTSC,PAL")
+                        + entry("other", "guest", "Guest", 1) + "not a line\n" + entry("third", "x", "X", 0));
     const std::vector<MachineSoftwareList> lists = {
         {"cart", false, "NTSC"}, {"other", true, {}}, {"missing", false, {}}, {"cart", false, "NTSC"}};
     const std::vector<OfferedSoftware> offered = SoftwareForMachine(database, lists);
     std::vector<std::string> names;
     for (const OfferedSoftware &o : offered)
-        names.push_back(database.entries()[o.entry].name + (o.compatible ? "*" : ""));
+        names.push_back(std::string(database.entries()[o.entry].name) + (o.compatible ? "*" : ""));
     // Sorted by description in any case; the PAL-only item is filtered out, a missing list
     // gives nothing and a list named twice counts once.
     EXPECT_EQ(names, (std::vector<std::string>{"alpha", "both", "guest*", "zork"}));
@@ -392,7 +387,7 @@ TEST(SoftwareSelection, WhatAMachineIsOffered)
     const auto shown = [&](std::string_view text, bool onlyAvailable) {
         std::vector<std::string> out;
         for (std::size_t row : ShownSoftware(database, offered, text, onlyAvailable))
-            out.push_back(database.entries()[offered[row].entry].name);
+            out.push_back(std::string(database.entries()[offered[row].entry].name));
         return out;
     };
     EXPECT_EQ(shown("", true), (std::vector<std::string>{"guest", "zork"}));

@@ -58,8 +58,8 @@ TEST(SoftwareE2E, TheAuditAgreesWithTheEmulatorsOwn)
     for (const std::string &line : build.lines) {
         const std::optional<SoftwareEntry> e = ParseSoftwareLine(line);
         ASSERT_TRUE(e);
-        if (!needsNothing.count(e->list + ":" + e->name))
-            ours[e->list + ":" + e->name] = e->status;
+        if (!needsNothing.count(std::string(e->list) + ":" + std::string(e->name)))
+            ours[std::string(e->list) + ":" + std::string(e->name)] = e->status;
     }
     std::map<std::string, std::string> emulator;
     for (const std::string &list : lists) {

@@ -4,6 +4,8 @@
 #include "core/text/textfile.h"
 #include "core/text/textutil.h"
 
+#include <algorithm>
+#include <array>
 #include <system_error>
 
 namespace kestrune {
@@ -73,26 +75,35 @@ std::optional<SoftwareEntry> ParseSoftwareLine(std::string_view line)
 {
     if (!line.empty() && line.back() == '\r')
         line.remove_suffix(1);
-    const std::vector<std::string_view> f = splitView(line, '|');
-    if (f.size() < 9 || f[8].size() != 1 || f[8][0] < '0' || f[8][0] > '6')
+    std::array<std::string_view, 10> f{};
+    std::size_t count = 0;
+    std::size_t at = 0;
+    while (count < f.size()) {
+        const std::size_t bar = line.find('|', at);
+        f[count++] = line.substr(at, bar == std::string_view::npos ? std::string_view::npos : bar - at);
+        if (bar == std::string_view::npos)
+            break;
+        at = bar + 1;
+    }
+    if (count < 9 || f[8].size() != 1 || f[8][0] < '0' || f[8][0] > '6')
         return std::nullopt;
     SoftwareEntry e;
-    e.list.assign(f[0]);
-    e.name.assign(f[1]);
-    e.parent.assign(f[2]);
-    e.description.assign(f[3]);
-    e.year.assign(f[4]);
-    e.publisher.assign(f[5]);
-    e.supported.assign(f[6]);
-    e.interfaces.assign(f[7]);
+    e.list = f[0];
+    e.name = f[1];
+    e.parent = f[2];
+    e.description = f[3];
+    e.year = f[4];
+    e.publisher = f[5];
+    e.supported = f[6];
+    e.interfaces = f[7];
     e.status = f[8][0] - '0';
-    if (f.size() > 9)
-        e.compatibility.assign(f[9]);
+    e.compatibility = f[9];
     return e;
 }
 
 bool SoftwareDatabase::load(const std::filesystem::path &path, std::string *error)
 {
+    m_text.clear();
     m_entries.clear();
     m_lists.clear();
     std::error_code ec;
@@ -101,28 +112,31 @@ bool SoftwareDatabase::load(const std::filesystem::path &path, std::string *erro
     std::string content;
     if (!readTextFile(path, content, error))
         return false;
-    std::size_t at = 0;
-    while (at < content.size()) {
-        std::size_t end = content.find('\n', at);
-        if (end == std::string::npos)
-            end = content.size();
-        if (std::optional<SoftwareEntry> e = ParseSoftwareLine(std::string_view(content).substr(at, end - at)))
-            m_entries.push_back(std::move(*e));
-        at = end + 1;
-    }
-    index();
+    assignText(std::move(content));
     return true;
 }
 
-void SoftwareDatabase::assign(std::vector<SoftwareEntry> entries)
+void SoftwareDatabase::assignText(std::string text)
 {
-    m_entries = std::move(entries);
-    index();
+    m_text = std::move(text);
+    parse();
 }
 
-void SoftwareDatabase::index()
+void SoftwareDatabase::parse()
 {
+    m_entries.clear();
     m_lists.clear();
+    const std::string_view text = m_text;
+    m_entries.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos)
+            end = text.size();
+        if (std::optional<SoftwareEntry> e = ParseSoftwareLine(text.substr(at, end - at)))
+            m_entries.push_back(*e);
+        at = end + 1;
+    }
     std::size_t i = 0;
     while (i < m_entries.size()) {
         std::size_t j = i + 1;
@@ -135,13 +149,13 @@ void SoftwareDatabase::index()
 
 std::pair<std::size_t, std::size_t> SoftwareDatabase::listRange(std::string_view list) const
 {
-    const auto it = m_lists.find(std::string(list));
+    const auto it = m_lists.find(list);
     return it == m_lists.end() ? std::make_pair<std::size_t, std::size_t>(0, 0) : it->second;
 }
 
 bool SoftwareDatabase::hasList(std::string_view list) const
 {
-    return m_lists.count(std::string(list)) != 0;
+    return m_lists.count(list) != 0;
 }
 
 MachineSoftwareLists ReadMachineSoftwareLists(const std::vector<std::string_view> &cleanedLines,

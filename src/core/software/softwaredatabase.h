@@ -25,24 +25,26 @@ std::filesystem::path MachineSoftwareListsPath(const std::filesystem::path &fron
 // blanks, since the format has no escape.
 std::string FormatSoftwareLine(const SoftwareItem &item, int status);
 
+// One line's fields, as views into the text they were read from: the start-up reads 130,000 of
+// them, which costs a tenth of a second as strings of their own and a small part of that so.
 struct SoftwareEntry
 {
-    std::string list;
-    std::string name;
-    std::string parent;
-    std::string description;
-    std::string year;
-    std::string publisher;
-    std::string supported;
-    std::string interfaces;
+    std::string_view list;
+    std::string_view name;
+    std::string_view parent;
+    std::string_view description;
+    std::string_view year;
+    std::string_view publisher;
+    std::string_view supported;
+    std::string_view interfaces;
     int status = 2;
-    std::string compatibility;
+    std::string_view compatibility;
 
     bool available() const { return status == 0 || status == 1; }
 };
 
-// The fields of a line; nullopt for a line with fewer than nine fields or a status that is not
-// a code from 0 to 6. Fields after the tenth are ignored.
+// The fields of a line (views into it); nullopt for a line with fewer than nine fields or a
+// status that is not a code from 0 to 6. Fields after the tenth are ignored.
 std::optional<SoftwareEntry> ParseSoftwareLine(std::string_view line);
 
 // The software database in memory, its items grouped by list in file order.
@@ -51,7 +53,8 @@ class SoftwareDatabase
 public:
     // Reads the file; a missing file is an empty database. Lines that do not parse are skipped.
     bool load(const std::filesystem::path &path, std::string *error = nullptr);
-    void assign(std::vector<SoftwareEntry> entries);
+    // The same from the file's text (lines ending in LF or CR LF).
+    void assignText(std::string text);
 
     const std::vector<SoftwareEntry> &entries() const { return m_entries; }
     // The entries of a list, as [begin, end) into entries(); empty for a list it does not hold.
@@ -60,11 +63,12 @@ public:
     bool empty() const { return m_entries.empty(); }
 
 private:
-    void index();
+    void parse();
 
+    std::string m_text; // the file; the entries' views point into it
     std::vector<SoftwareEntry> m_entries;
     // A list whose items are not together in the file keeps only its first run.
-    std::unordered_map<std::string, std::pair<std::size_t, std::size_t>> m_lists;
+    std::unordered_map<std::string_view, std::pair<std::size_t, std::size_t>> m_lists;
 };
 
 // One <softwarelist> line of a machine in the emulator's machine list.

@@ -108,7 +108,7 @@ std::vector<std::string> MachinesWithoutAvailableSoftware(const SoftwareDatabase
                                                           const MachineSoftwareLists &lists)
 {
     // Lists with an available item are few; finding them first spares a walk per machine.
-    std::unordered_map<std::string, std::vector<std::string>> availableCompat;
+    std::unordered_map<std::string_view, std::vector<std::string_view>> availableCompat;
     const auto &entries = database.entries();
     for (const SoftwareEntry &e : entries)
         if (e.available())
@@ -120,7 +120,7 @@ std::vector<std::string> MachinesWithoutAvailableSoftware(const SoftwareDatabase
             const auto it = availableCompat.find(list.list);
             if (it == availableCompat.end())
                 continue;
-            for (const std::string &compat : it->second)
+            for (const std::string_view compat : it->second)
                 if (PassesSoftwareFilter(list.filter, compat)) {
                     any = true;
                     break;

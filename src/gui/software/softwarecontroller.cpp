@@ -57,10 +57,12 @@ SoftwareController::SoftwareController(RunState &state, MainFrame &frame, Startu
 
 void SoftwareController::reload()
 {
+    // The tab's rows point into the database about to be read again: it lets go of them first.
+    m_tab->showMachine(QString(), m_database, {});
     const std::filesystem::path front = m_state.frontPath();
     std::string error;
     if (!m_database.load(SoftwareDatabasePath(front), &error))
-        m_database.assign({});
+        m_database.assignText({});
     if (!LoadMachineSoftwareLists(MachineSoftwareListsPath(front), m_lists, &error))
         m_lists.clear();
     m_withoutSoftware.clear();
