@@ -44,9 +44,14 @@ entry Setup > "Initialize Roms" does:
      after re-initializing" is set (keepcounters=1). The favourites are erased when "Reset
      Favorites after re-initializing" is set (keepfav=1);
   4. stores mameversion and roms (and an erased favourites section) in ini/kestrune.ini,
-     when that file exists.
+     when that file exists;
+  5. reads the software lists in the folders of the emulator's hashpath (mame.ini's line,
+     else what the emulator's -showconfig says, else /usr/share/games/mame/hash), audits
+     their items in the same ROM folders and writes ini/software.dat, and the software lists
+     of every machine to ini/softwarelists.dat (both left as they were when no list is found).
 
-Progress goes to standard error; a summary (games per status code) to standard output.
+Progress goes to standard error; a summary (games and software items per status code) to
+standard output.
 Do not run it while Kestrune itself has the folder open: Kestrune writes its database and
 settings back when it closes.
 
