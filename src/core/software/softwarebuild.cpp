@@ -61,19 +61,26 @@ std::string expanded(std::string_view piece)
 
 } // namespace
 
-std::string HashPathValue(const std::filesystem::path &frontDir, std::string_view installedValue)
+std::optional<std::string> FrontEndHashPath(const std::filesystem::path &frontDir)
 {
     std::vector<std::string> lines;
-    if (readTextLines(frontDir / "mame.ini", lines)) {
-        for (const std::string &line : lines) {
-            const std::string_view text = trimBlanks(line);
-            if (text.starts_with("hashpath") && text.size() > 8 && static_cast<unsigned char>(text[8]) <= ' ') {
-                const std::string value = IniLineValue(line);
-                if (!trimBlanks(value).empty())
-                    return value;
-            }
+    if (!readTextLines(frontDir / "mame.ini", lines))
+        return std::nullopt;
+    for (const std::string &line : lines) {
+        const std::string_view text = trimBlanks(line);
+        if (text.starts_with("hashpath") && text.size() > 8 && static_cast<unsigned char>(text[8]) <= ' ') {
+            std::string value = IniLineValue(line);
+            if (!trimBlanks(value).empty())
+                return value;
         }
     }
+    return std::nullopt;
+}
+
+std::string HashPathValue(const std::filesystem::path &frontDir, std::string_view installedValue)
+{
+    if (std::optional<std::string> own = FrontEndHashPath(frontDir))
+        return *own;
     if (!trimBlanks(installedValue).empty())
         return std::string(trimBlanks(installedValue));
     return std::string(kInstalledHashFolder);

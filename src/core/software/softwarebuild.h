@@ -4,11 +4,16 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace kestrune {
+
+// The hashpath line of the front-end folder's mame.ini; nullopt when it has none (or an empty
+// one), and the installed emulator's value has to be asked for.
+std::optional<std::string> FrontEndHashPath(const std::filesystem::path &frontDir);
 
 // The emulator's hashpath as this front-end takes it: the hashpath line of the front-end
 // folder's mame.ini, else the installed emulator's own value (installedValue, from its

@@ -163,7 +163,7 @@ std::string MachineListRun::installedHashPath(const std::filesystem::path &front
 {
     // Only asked when the front-end's mame.ini does not say: the emulator's own configuration
     // names the folder its lists were installed in.
-    if (m_program.isEmpty() || HashPathValue(frontDir, "-") != "-")
+    if (m_program.isEmpty() || FrontEndHashPath(frontDir))
         return {};
     QProcess run;
     run.setProgram(m_program);

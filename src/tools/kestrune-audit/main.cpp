@@ -236,7 +236,7 @@ int main(int argc, char **argv)
     request.readList = readList;
     request.prefetch = prefetch.get();
     request.scanDate = shortDate();
-    if (!mameFile.empty() && HashPathValue(frontDir, "-") == "-")
+    if (!mameFile.empty() && !FrontEndHashPath(frontDir))
         request.installedHashPath = ShowConfigValue(ReadShowConfig(frontDir / mameFile, frontDir), "hashpath");
     const InitialisationResult result = RunRomInitialisation(request, settings, database, callbacks);
     if (!result.ok) {
