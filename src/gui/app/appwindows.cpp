@@ -86,6 +86,7 @@ void AppWindows::createAll()
     QObject::connect(gameList, &GameListController::clearPanesRequested, panes,
                      &PaneAreaController::showListModePlaceholders);
     QObject::connect(launch, &LaunchController::aboutToStartGame, panes, &PaneAreaController::ShowStaticPicture);
+    QObject::connect(gameList, &GameListController::selectedRowChanged, panes, &PaneAreaController::stopVideos);
 
     paneTabs = new PaneTabsController(*state, *frame, *sequence);
     languages = new LanguageController(*state, *frame, *sequence);
@@ -186,6 +187,12 @@ void AppWindows::createAll()
         panes->ApplyArtworkScaling(stretch, scale, PaneAreaController::ScalingMoment::PreferencesConfirmed, combinedPanes);
     };
     preferencesController->restartCycling = [this] { panes->restartCycling(); };
+    // Videos take the screenshot's place only in the combined pane.
+    panes->videoInScreenshot = [this] { return paneTabs->combined() && state->preferences().videoInScreenshot; };
+    preferencesController->applyVideoSettings = [this] {
+        panes->applyVideoSound();
+        panes->RefreshPanes();
+    };
 }
 
 void AppWindows::showMain()

@@ -145,7 +145,8 @@ void RunState::findDataFiles()
     m_catverPresent = std::filesystem::is_regular_file(front / "catver.ini", ec);
     m_nplayersPresent = std::filesystem::is_regular_file(front / "nplayers.ini", ec);
     m_history.loadFromFolder(front);
-    m_movieLibraryPresent = QMovie::supportedFormats().contains("mng");
+    // The Movie tab is offered when MNG movies or videos (a build with Qt Multimedia) can play.
+    m_movieLibraryPresent = QMovie::supportedFormats().contains("mng") || KESTRUNE_HAVE_MULTIMEDIA;
     if (std::filesystem::is_regular_file(front / "mameinfo.dat", ec))
         m_driverInfo.load(front / "mameinfo.dat");
 }
