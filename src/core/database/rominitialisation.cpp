@@ -240,7 +240,7 @@ InitialisationResult RunRomInitialisation(const InitialisationRequest &request, 
     result.softwareWritten = software.written;
     result.softwareError = std::move(software.error);
     result.softwareFaults = std::move(software.build.faults);
-    result.softwareItems = software.build.lines.size();
+    result.softwareItems = software.build.items;
     result.softwareCounts = software.build.statusCounts;
 
     say("Done!");

@@ -184,6 +184,7 @@ SoftwareBuild BuildSoftwareLines(const std::vector<std::filesystem::path> &hashF
     for (const FileResult &r : results)
         total += r.lines.size();
     build.lines.reserve(total);
+    build.items = total;
     for (FileResult &r : results) {
         for (std::string &line : r.lines)
             build.lines.push_back(std::move(line));
@@ -214,7 +215,17 @@ SoftwareFilesResult WriteSoftwareFiles(const std::filesystem::path &frontDir,
     result.build = BuildSoftwareLines(files, romFolders, filesDone);
     std::error_code ec;
     std::filesystem::create_directories(frontDir / "ini", ec);
-    if (!writeFileAtomically(SoftwareDatabasePath(frontDir), joinCrLf(result.build.lines), &result.error))
+    std::size_t size = 0;
+    for (const std::string &line : result.build.lines)
+        size += line.size() + 2;
+    std::string content;
+    content.reserve(size);
+    for (std::string &line : result.build.lines) {
+        content.append(line).append("\r\n");
+        std::string().swap(line);
+    }
+    result.build.lines.clear();
+    if (!writeFileAtomically(SoftwareDatabasePath(frontDir), content, &result.error))
         return result;
     if (!writeFileAtomically(MachineSoftwareListsPath(frontDir), joinCrLf(machineListLines), &result.error))
         return result;

@@ -35,7 +35,8 @@ std::vector<std::filesystem::path> HashFiles(const std::vector<std::filesystem::
 
 struct SoftwareBuild
 {
-    std::vector<std::string> lines;  // software.dat, list by list
+    std::vector<std::string> lines;  // software.dat, list by list (handed to the file by WriteSoftwareFiles)
+    std::size_t items = 0;
     std::vector<std::string> faults; // "<file>: <why>" for every hash file that did not read whole
     std::size_t lists = 0;
     std::array<std::size_t, 7> statusCounts{};
@@ -56,7 +57,8 @@ struct SoftwareFilesResult
 
 // Builds ini/software.dat from the hash folders and writes it with ini/softwarelists.dat (the
 // machines' lists, machineListLines), each atomically. Hash folders that hold no hash file at
-// all, or a write that fails, leave both files as they were.
+// all, or a write that fails, leave both files as they were. The lines go into the file's text
+// one by one, so that a list of any size is held once: result.build.lines is empty afterwards.
 SoftwareFilesResult WriteSoftwareFiles(const std::filesystem::path &frontDir,
                                        const std::vector<std::filesystem::path> &hashFolders,
                                        const std::vector<std::string> &romFolders,
