@@ -246,6 +246,10 @@ void ignoreXmlError(void *, xmlErrorPtr)
 template<typename NextPiece>
 HashFileResult parse(NextPiece nextPiece, const std::function<void(SoftwareItem &&)> &onItem, std::string_view fallbackList)
 {
+    // The library sets its globals up once; the lists are read on several threads at once, so
+    // that happens here, under the language's guard for statics, and not inside a reader.
+    static const bool initialised = (xmlInitParser(), true);
+    (void)initialised;
     HashFileResult result;
     HashReader reader(onItem, fallbackList);
     xmlSAXHandler sax{};
