@@ -10,6 +10,7 @@ packages=(
   ffmpeg
   libzip-dev zipcmp zipmerge ziptool
   libxml2-dev
+  libsdl2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   mame mame-tools
   xvfb xauth openbox x11-utils fonts-dejavu-core time bc

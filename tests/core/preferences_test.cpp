@@ -38,6 +38,8 @@ TEST(Preferences, EachKeyIsReadWithItsOwnRule)
         {"cycletime", "86400", [](const Preferences &p) { return p.cycleTime == 2; }},
         {"cycletime", "two", [](const Preferences &p) { return p.cycleTime == 2; }},
         {"scale", "3", [](const Preferences &p) { return p.scale == 3; }},
+        {"gamepad", "", [](const Preferences &p) { return p.gamepad; }},
+        {"gamepad", "0", [](const Preferences &p) { return !p.gamepad; }},
         {"commandline", "-nothrottle  -x", [](const Preferences &p) { return p.commandLine == "-nothrottle  -x"; }},
     };
     for (const Case &c : cases) {

@@ -74,6 +74,7 @@ const std::array kFields = {
     Field{kUiSection, "xarcadenav", S::AtOk, Rule::EqualsOne, &P::xarcadeNav},
     Field{kUiSection, "hotrodnav", S::AtOk, Rule::EqualsOne, &P::hotrodNav},
     Field{kUiSection, "slikstiknav", S::AtOk, Rule::EqualsOne, &P::slikstikNav},
+    Field{kUiSection, "gamepad", S::AtOk, Rule::NotZero, &P::gamepad},
     Field{kUiSection, "language", S::AtClose, Rule::Language, &P::languageIndex},
     Field{kUiSection, "videosound", S::AtOk, Rule::EqualsOne, &P::videoSound},
     Field{kUiSection, "videovolume", S::AtOk, Rule::Percent, &P::videoVolume},
@@ -93,9 +94,9 @@ const std::array kFields = {
 };
 
 // The order the dialog's confirmation writes its keys in.
-constexpr std::array<std::string_view, 28> kOkKeys = {
-    "cycletime", "showcommand", "xarcadenav", "slikstiknav", "hotrodnav", "stretch",  "bigtoolbar", "smoothscrolling",
-    "scale",     "showhints",   "autoini",    "keepfav",     "keepcounters", "videosound", "videovolume",
+constexpr std::array<std::string_view, 29> kOkKeys = {
+    "cycletime", "showcommand", "xarcadenav", "slikstiknav", "hotrodnav", "gamepad", "stretch",  "bigtoolbar",
+    "smoothscrolling", "scale", "showhints",  "autoini",    "keepfav",     "keepcounters", "videosound", "videovolume",
     "videoinscreenshot", "snapdir", "inpdir",   "inidir",
     "flyerdir",  "marqueedir",  "cabinetdir", "controldir",  "titledir",  "mngdir",   "videodir", "icondir",    "cheat",
 };

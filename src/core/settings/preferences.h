@@ -62,6 +62,8 @@ struct Preferences
     bool xarcadeNav = false;       // xarcadenav
     bool hotrodNav = false;        // hotrodnav
     bool slikstikNav = false;      // slikstiknav
+    // --- game controllers (SDL), their mapping in section gamepad ---
+    bool gamepad = true;           // gamepad: game controllers drive the list
     // --- the user-interface language (Setup → Language), 0–9 ---
     int languageIndex = 0;         // language
 
