@@ -150,6 +150,9 @@ TEST(GameLaunch, AGameTheEmulatorCannotRunIsNotCountedAndSaysWhy)
     LaunchHarness h(true, {launchGameLine("galaga", "5", "01:00:00")});
     std::filesystem::create_directories(h.dir / "roms");
     h.start(true);
+    // With the installed emulator's shader folder in mame.ini, its automatic renderer opens a
+    // display before it looks for the files; there is none here.
+    writeHeadlessGameIni(h, "galaga");
     MainWindow &w = h.main();
     RunState &st = h.state();
     ASSERT_NE(st.selectedGame(), nullptr);

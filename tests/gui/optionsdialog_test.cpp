@@ -1,6 +1,7 @@
 #include "gui/options/optionsdialog.h"
 
 #include "core/options/displaylists.h"
+#include "core/options/emulatorconfiguration.h"
 #include "core/options/emulatoroptions.h"
 #include "core/options/presetsetting.h"
 #include "core/settings/settingsdefaults.h"
@@ -221,6 +222,46 @@ TEST(OptionsDialog, TogglesEnableTheirDependentControls)
     resolution->setCurrentIndex(1);
     emit resolution->activated(1);
     EXPECT_TRUE(h.find<QWidget>("Snapshotcustom")->isEnabled());
+}
+
+// The installed emulator's options decide which controls do anything: the others are shown
+// disabled and say why, whatever their dependent rules would make of them.
+TEST(OptionsDialog, ControlsTheEmulatorDoesNotTakeAreDisabledAndSaySo)
+{
+    Harness h;
+    writeFile(h.dir / "mame.ini", "");
+    const fs::path corpus = fs::path(KESTRUNE_SOURCE_DIR) / "fuzz/corpus/showconfig";
+    auto installation = std::make_shared<EmulatorInstallation>();
+    installation->installed = ParseShowConfig(readFile(corpus / "debian-installed.txt"));
+    installation->defaults = ParseShowConfig(readFile(corpus / "builtin-defaults.txt"));
+    OptionsContext c = h.dialog.context();
+    c.installation = installation;
+    h.dialog.setContext(c);
+    h.open();
+    const QString why = QStringLiteral("This emulator does not use this option");
+    for (const char *name : {"triplebuffer", "stretch", "directxversion", "fullgamma", "antivector", "highpriority",
+                             "multithreading", "backdrops", "dual"}) {
+        EXPECT_FALSE(h.find<QWidget>(name)->isEnabled()) << name;
+        EXPECT_EQ(h.find<QWidget>(name)->toolTip(), why) << name;
+    }
+    for (const char *name : {"throttle", "beam", "deadzone", "waitvsync", "prescale"})
+        EXPECT_TRUE(h.find<QWidget>(name)->isEnabled()) << name;
+    // Switching the light gun on enables its other control, not the one the emulator lacks.
+    QCheckBox *lightgun = h.find<QCheckBox>("lightgun");
+    if (!lightgun->isChecked())
+        lightgun->click();
+    EXPECT_TRUE(h.find<QWidget>("offscreen")->isEnabled());
+    EXPECT_FALSE(h.find<QWidget>("dual")->isEnabled());
+    // The emulator takes pre-scale factors up to 8, and nothing else is offered.
+    QComboBox *prescale = h.find<QComboBox>("prescale");
+    EXPECT_EQ(prescale->count(), 9);
+    EXPECT_EQ(prescale->itemText(8), QStringLiteral("8"));
+
+    // An emulator not asked (or another one) leaves every control usable again.
+    c.installation.reset();
+    h.dialog.setContext(c);
+    EXPECT_TRUE(h.find<QWidget>("triplebuffer")->isEnabled());
+    EXPECT_NE(h.find<QWidget>("triplebuffer")->toolTip(), why);
 }
 
 TEST(OptionsDialog, ValueLabelsFollowTheirSliders)

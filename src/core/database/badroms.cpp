@@ -1,6 +1,7 @@
 #include "core/database/badroms.h"
 
 #include "core/options/inilinevalue.h"
+#include "core/options/searchlist.h"
 #include "core/text/textfile.h"
 #include "core/text/textutil.h"
 
@@ -27,18 +28,17 @@ std::vector<std::string> ReadRomFolders(const fs::path &frontDir, const std::str
     std::string value;
     for (const std::string &line : lines) {
         if (line.compare(0, 7, "rompath") == 0) {
-            value = std::string(unquoted(IniLineValue(line)));
+            value = IniLineValue(line);
             break;
         }
     }
 
     std::vector<std::string> folders;
-    for (std::string_view piece : splitView(value, ';')) {
-        // An empty piece would make the entry name a path below the file system's root.
-        if (piece.empty())
-            continue;
-        const fs::path folder{std::string(piece)};
-        folders.push_back(folder.is_relative() ? (frontDir / folder).string() : std::string(piece));
+    // An empty piece would make the entry name a path below the file system's root; the
+    // search list drops it.
+    for (const std::string &piece : SplitSearchList(value)) {
+        const fs::path folder{piece};
+        folders.push_back(folder.is_relative() ? (frontDir / folder).string() : piece);
     }
     return folders;
 }

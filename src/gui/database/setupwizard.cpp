@@ -1,10 +1,12 @@
 #include "gui/database/setupwizard.h"
 
+#include "core/database/romaudit.h"
 #include "core/gamelist/gamelistcolumns.h"
 #include "core/settings/columnorder.h"
 #include "core/settings/settingsdefaults.h"
 #include "gui/database/badromsdialog.h"
 #include "gui/database/machinelistrun.h"
+#include "gui/frame/emulatorinicontroller.h"
 #include "gui/frame/mainframe.h"
 #include "gui/frame/messages.h"
 #include "gui/frame/processrunner.h"
@@ -270,7 +272,26 @@ void SetupWizard::Button2Click()
     const DatabaseRun *main = m_run.state ? &m_run : nullptr;
     if (!main || m_running)
         return;
-    memo1->setText(tr("Kestrune will now initialize roms."));
+    QString text = tr("Kestrune will now initialize roms.");
+    // A front-end folder without ROM archives reads the installed emulator's own ROM folders,
+    // which then become the rompath of mame.ini (the Preferences edit it as any folder).
+    std::string installed;
+    if (main->emulatorIni) {
+        if (const auto installation = main->emulatorIni->installation())
+            if (const std::string *rompath = installation->installed.find("rompath"))
+                installed = *rompath;
+    }
+    if (!installed.empty()) {
+        const std::vector<std::string> folders = WizardRomFolders(main->state->frontPath(), installed);
+        if (folders.size() != 1 || folders.front() != (main->state->frontPath() / "roms").string() + "/") {
+            const std::string rompath = RompathOfFolders(folders);
+            main->emulatorIni->folders().rompath = rompath;
+            text += QStringLiteral("\n\n") + tr("The front-end folder holds no ROM archives; the emulator's own ROM folders are used:")
+                + QStringLiteral("\n") + decodeText(rompath);
+        }
+    }
+    m_mameini2->setInstalledRompath(installed);
+    memo1->setText(text);
     pre_vordering2->setVisible(true);
     vordering2->setVisible(true);
     Button2->setEnabled(false);

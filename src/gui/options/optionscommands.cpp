@@ -59,6 +59,8 @@ OptionsCommands *OptionsCommands::forRun(RunState &state, MainFrame &frame, Emul
         return true;
     };
     run.context = [&emulatorIni](OptionsTarget target, const std::string &romname) {
+        // The emulator may have been changed since: its options are asked again then.
+        emulatorIni.installation();
         return emulatorIni.context(target, romname);
     };
     auto *commands = new OptionsCommands(std::move(run), emulatorIni.emulatorOptions(), state.settings(), dialog,

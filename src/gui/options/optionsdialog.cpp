@@ -2,6 +2,7 @@
 
 #include "core/options/dependentcontrols.h"
 #include "core/options/emulatoroptions.h"
+#include "core/options/optionkeys.h"
 #include "core/options/presetsetting.h"
 #include "core/settings/settingsstore.h"
 #include "core/text/strictconversion.h"
@@ -103,6 +104,28 @@ void OptionsDialog::bind(EmulatorOptions *options, SettingsStore *settings)
 void OptionsDialog::setContext(const OptionsContext &context)
 {
     m_context = context;
+    m_notTaken.clear();
+    for (const std::string_view field : context.installation ? FieldsNotTaken(*context.installation) : std::vector<std::string_view>{})
+        m_notTaken.push_back(QString::fromLatin1(field.data(), static_cast<qsizetype>(field.size())));
+    // A control the emulator took before (another emulator, an earlier version) is usable again.
+    for (QWidget *w : m_disabledAsNotTaken)
+        if (w)
+            w->setEnabled(true);
+    m_disabledAsNotTaken.clear();
+    applyHints();
+    updateDependentControls();
+}
+
+void OptionsDialog::disableNotTaken()
+{
+    for (const QString &field : m_notTaken) {
+        QWidget *w = findChild<QWidget *>(field);
+        if (!w)
+            continue;
+        w->setEnabled(false);
+        w->setToolTip(tr("This emulator does not use this option"));
+        m_disabledAsNotTaken.push_back(w);
+    }
 }
 
 void OptionsDialog::buildBottomRow()
@@ -403,6 +426,7 @@ void OptionsDialog::updateDependentControls()
     for (std::size_t i = 0; i < 4; ++i)
         enable({aspects[i][0], aspects[i][1], aspects[i][2]}, c.aspectScreen[i]);
     enable({"Snapshotcustom"}, c.Snapshotcustom);
+    disableNotTaken();
 
     // The update fills empty recording names and empties an automatic snapshot size.
     m_refreshing = true;

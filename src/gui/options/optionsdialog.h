@@ -5,6 +5,7 @@
 #include "core/options/valuelabels.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -125,6 +126,8 @@ private:
     void showReadLabels(const std::vector<ValueLabel> &labels);
     void setRendererButtons();
     void setHint(const char *name, const char *hint);
+    // The controls whose key the emulator does not take: disabled, the tool tip saying why.
+    void disableNotTaken();
 
     // The switches and the pick whose change runs UpdateDependentControls.
     struct DependentTrigger
@@ -141,6 +144,8 @@ private:
     EmulatorOptions *m_options = nullptr;
     SettingsStore *m_settings = nullptr;
     OptionsContext m_context;
+    std::vector<QString> m_notTaken;
+    std::vector<QPointer<QWidget>> m_disabledAsNotTaken;
     FileChooser m_chooseFile;
     OptionSet m_unbound; // what an unbound dialog shows
     bool m_refreshing = false;

@@ -3,6 +3,7 @@
 #include "core/database/gamedatabase.h"
 #include "core/database/playcounters.h"
 #include "core/options/optionset.h"
+#include "core/options/searchlist.h"
 #include "core/settings/homepages.h"
 #include "core/settings/preferencerules.h"
 #include "core/settings/settingsdefaults.h"
@@ -514,6 +515,9 @@ void PreferencesController::PreferencesOk()
         std::string value = encodePath(d->folderEdit(b.edit)->text());
         if (value.empty() && b.emptyBecomes)
             value = front + b.emptyBecomes;
+        // The front-end's own folders are one folder each, whatever list was typed there.
+        if (b.emulator == &EmulatorFolders::inipath || b.emulator == &EmulatorFolders::input_directory)
+            value = SingleFolder(value, front + b.emptyBecomes);
         if (b.setting)
             *p.folder(b.setting) = value;
         if (b.emulator && folders)
@@ -570,6 +574,8 @@ void PreferencesController::ChooseEmulatorFile(const QString &path)
     if (!QFileInfo::exists(mameIni) && m_emulatorIni) {
         EmulatorIniController *ini = m_emulatorIni;
         ResetOptions(ini->options());
+        // The new emulator's own configuration is what the first mame.ini carries over.
+        ini->installation();
         const auto result = ini->emulatorOptions().write(ini->context(OptionsTarget::Defaults));
         if (!result.ok)
             message(tr("mame.ini could not be written: %1").arg(decodeText(result.error)));
