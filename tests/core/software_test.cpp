@@ -421,10 +421,6 @@ TEST(SoftwareBuild, HashFoldersAsTheEmulatorTakesThemApart)
     EXPECT_EQ(HashPathValue(dir.path(), "/installed/hash"), "\"mine;theirs\"");
     EXPECT_EQ(HashFolders(HashPathValue(dir.path(), {}), "/front"),
               (std::vector<std::filesystem::path>{"/front/mine", "/front/theirs"}));
-
-    EXPECT_EQ(ShowConfigValue("homepath                  .\nhashpath                  /usr/share/games/mame/hash\n", "hashpath"),
-              "/usr/share/games/mame/hash");
-    EXPECT_EQ(ShowConfigValue("hashpathx 1\n", "hashpath"), "");
 }
 
 TEST(SoftwareBuild, WritesBothFilesAndKeepsThemWhenThereIsNothingToRead)

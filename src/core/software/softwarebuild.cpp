@@ -1,6 +1,7 @@
 #include "core/software/softwarebuild.h"
 
 #include "core/options/inilinevalue.h"
+#include "core/options/searchlist.h"
 #include "core/software/hashfile.h"
 #include "core/software/softwareaudit.h"
 #include "core/software/softwaredatabase.h"
@@ -20,44 +21,6 @@ namespace kestrune {
 namespace {
 
 constexpr std::string_view kInstalledHashFolder = "/usr/share/games/mame/hash";
-
-bool isNameChar(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-std::string expanded(std::string_view piece)
-{
-    std::string out;
-    for (std::size_t i = 0; i < piece.size(); ++i) {
-        if (piece[i] != '$') {
-            out.push_back(piece[i]);
-            continue;
-        }
-        std::string name;
-        std::size_t next = i + 1;
-        if (next < piece.size() && piece[next] == '{') {
-            const std::size_t close = piece.find('}', next);
-            if (close == std::string_view::npos) {
-                out.push_back('$');
-                continue;
-            }
-            name.assign(piece.substr(next + 1, close - next - 1));
-            next = close + 1;
-        } else {
-            while (next < piece.size() && isNameChar(piece[next]))
-                name.push_back(piece[next++]);
-        }
-        if (name.empty()) {
-            out.push_back('$');
-            continue;
-        }
-        if (const char *value = std::getenv(name.c_str()))
-            out.append(value);
-        i = next - 1;
-    }
-    return out;
-}
 
 } // namespace
 
@@ -86,24 +49,13 @@ std::string HashPathValue(const std::filesystem::path &frontDir, std::string_vie
     return std::string(kInstalledHashFolder);
 }
 
-std::string ShowConfigValue(std::string_view output, std::string_view key)
-{
-    for (std::string_view line : splitView(output, '\n')) {
-        line = trimBlanks(line);
-        if (line.size() > key.size() && line.starts_with(key) && static_cast<unsigned char>(line[key.size()]) <= ' ')
-            return std::string(trimBlanks(line.substr(key.size())));
-    }
-    return {};
-}
-
 std::vector<std::filesystem::path> HashFolders(std::string_view hashpathValue, const std::filesystem::path &frontDir)
 {
     std::vector<std::filesystem::path> folders;
-    for (std::string_view piece : splitView(unquoted(trimBlanks(hashpathValue)), ';')) {
-        std::string text = expanded(unquoted(trimBlanks(piece)));
-        if (trimBlanks(text).empty())
+    for (const std::string &piece : SplitSearchList(hashpathValue)) {
+        if (trimBlanks(piece).empty())
             continue;
-        std::filesystem::path folder(text);
+        std::filesystem::path folder(piece);
         folders.push_back(folder.is_relative() ? frontDir / folder : folder);
     }
     return folders;

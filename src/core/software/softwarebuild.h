@@ -20,13 +20,8 @@ std::optional<std::string> FrontEndHashPath(const std::filesystem::path &frontDi
 // -showconfig), else Debian's folder of the installed lists.
 std::string HashPathValue(const std::filesystem::path &frontDir, std::string_view installedValue);
 
-// The value of key in what the emulator's -showconfig prints (key, blanks, value per line);
-// empty when it is not there.
-std::string ShowConfigValue(std::string_view output, std::string_view key);
-
-// The folders of a hashpath value, as the emulator takes a search list apart: pieces between
-// ';', quotes removed, $NAME and ${NAME} replaced by the environment's value, relative folders
-// taken from the front-end folder (where the emulator runs); empty pieces skipped.
+// The folders of a hashpath value, taken apart as every search list of the emulator is
+// (SplitSearchList), relative folders taken from the front-end folder, where the emulator runs.
 std::vector<std::filesystem::path> HashFolders(std::string_view hashpathValue, const std::filesystem::path &frontDir);
 
 // The hash files of the folders: every <list>.xml, a list found in an earlier folder hiding

@@ -15,7 +15,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocale>
-#include <QProcess>
 
 #include <QTimer>
 
@@ -84,8 +83,7 @@ void MachineListRun::RunMachineList(const QString &frontDir, const QString &emul
     // What an earlier run left must not be read as this run's beginning.
     QFile::remove(listFile);
     m_runner->setWorkingDirectory(m_frontDir);
-    m_program = m_frontDir + emulatorFile;
-    m_runner->setProgram(m_program);
+    m_runner->setProgram(m_frontDir + emulatorFile);
     m_runner->setCommandLine(QLatin1Char('"') + emulatorFile + QStringLiteral("\" -listxml"));
     m_runner->setStandardOutputFile(listFile);
     // A start that fails reports through failedToStart; nothing else to do here.
@@ -160,25 +158,6 @@ void MachineListRun::stopFollowing(bool finished)
     }
 }
 
-std::string MachineListRun::installedHashPath(const std::filesystem::path &frontDir) const
-{
-    // Only asked when the front-end's mame.ini does not say: the emulator's own configuration
-    // names the folder its lists were installed in.
-    if (m_program.isEmpty() || FrontEndHashPath(frontDir))
-        return {};
-    QProcess run;
-    run.setProgram(m_program);
-    run.setArguments({QStringLiteral("-showconfig")});
-    run.setWorkingDirectory(m_frontDir);
-    run.start();
-    if (!run.waitForFinished(5000)) {
-        run.kill();
-        run.waitForFinished(1000);
-        return {};
-    }
-    return ShowConfigValue(run.readAllStandardOutput().toStdString(), "hashpath");
-}
-
 InitialisationResult MachineListRun::buildDatabase(RunState &state, EmulatorIniController *emulatorIni,
                                                    const InitialisationCallbacks &callbacks)
 {
@@ -196,7 +175,14 @@ InitialisationResult MachineListRun::buildDatabase(RunState &state, EmulatorIniC
     // The wizard runs before start-up reads the database; the core checks the file itself.
     request.databaseUnreadable = m_flow == InitFlow::Reinitialise && !state.databaseLoaded();
     request.readList = m_list.get();
-    request.installedHashPath = installedHashPath(request.frontDir);
+    // A mame.ini without a hashpath line leaves the software lists to the folder the installed
+    // emulator names, as its configuration was last learnt.
+    if (emulatorIni && !FrontEndHashPath(request.frontDir)) {
+        if (const auto installation = emulatorIni->installation()) {
+            if (const std::string *hashpath = installation->installed.find("hashpath"))
+                request.installedHashPath = *hashpath;
+        }
+    }
     request.prefetch = m_list ? m_prefetch.get() : nullptr;
 
     // The window repaints only when events are let through, so the scan's lines and the bar go

@@ -68,8 +68,6 @@ signals:
     void failed(const QString &reason);
 
 private:
-    // The installed emulator's hashpath from its -showconfig, when mame.ini names none.
-    std::string installedHashPath(const std::filesystem::path &frontDir) const;
     // Reads what the emulator has added to the list, a piece at a time or (toTheEnd) all of it.
     void follow(bool toTheEnd);
     void stopFollowing(bool finished);
@@ -82,7 +80,6 @@ private:
     ProcessRunner *m_runner;
     QTimer *m_follow;
     QString m_frontDir;
-    QString m_program; // the emulator the list was asked of
     bool m_failed = false;
     // The list as read so far; dropped when reading fails, and the file is read after the run.
     std::unique_ptr<StreamedMachineList> m_list;

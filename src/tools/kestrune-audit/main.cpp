@@ -11,6 +11,7 @@
 #include "core/emulator/commandline.h"
 #include "core/settings/settingsdefaults.h"
 #include "core/settings/settingsstore.h"
+#include "core/options/emulatorconfiguration.h"
 #include "core/software/softwarebuild.h"
 #include "core/text/strictconversion.h"
 #include "core/text/textutil.h"
@@ -237,7 +238,8 @@ int main(int argc, char **argv)
     request.prefetch = prefetch.get();
     request.scanDate = shortDate();
     if (!mameFile.empty() && !FrontEndHashPath(frontDir))
-        request.installedHashPath = ShowConfigValue(ReadShowConfig(frontDir / mameFile, frontDir), "hashpath");
+        if (const std::string *hashpath = ParseShowConfig(ReadShowConfig(frontDir / mameFile, frontDir)).find("hashpath"))
+            request.installedHashPath = *hashpath;
     const InitialisationResult result = RunRomInitialisation(request, settings, database, callbacks);
     if (!result.ok) {
         std::cerr << "kestrune-audit: " << result.error << '\n';
