@@ -237,9 +237,11 @@ int main(int argc, char **argv)
     request.readList = readList;
     request.prefetch = prefetch.get();
     request.scanDate = shortDate();
-    if (!mameFile.empty() && !FrontEndHashPath(frontDir))
-        if (const std::string *hashpath = ParseShowConfig(ReadShowConfig(frontDir / mameFile, frontDir)).find("hashpath"))
+    if (!mameFile.empty() && !FrontEndHashPath(frontDir)) {
+        const EmulatorConfiguration installed = ParseShowConfig(ReadShowConfig(frontDir / mameFile, frontDir));
+        if (const std::string *hashpath = installed.find("hashpath"))
             request.installedHashPath = *hashpath;
+    }
     const InitialisationResult result = RunRomInitialisation(request, settings, database, callbacks);
     if (!result.ok) {
         std::cerr << "kestrune-audit: " << result.error << '\n';
