@@ -99,7 +99,10 @@ TEST(OptionsDialog, WindowTabsAndCaptions)
     Harness h;
     EXPECT_EQ(h.dialog.objectName(), "TForm2");
     EXPECT_EQ(h.dialog.windowTitle(), "MAME Default Options");
-    EXPECT_EQ(h.dialog.size(), QSize(425, 552));
+    // The design size is the smallest; the border is fixed at the size the texts need.
+    EXPECT_GE(h.dialog.width(), 425);
+    EXPECT_GE(h.dialog.height(), 552);
+    EXPECT_EQ(h.dialog.minimumSize(), h.dialog.maximumSize());
     EXPECT_FALSE(h.dialog.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(h.dialog.windowFlags() & Qt::WindowSystemMenuHint);
 
@@ -640,6 +643,36 @@ TEST(OptionsDialog, AReadOnlyIniFolderKeepsTheOldFileAndTheDialogOpen)
     EXPECT_EQ(left, std::vector<std::string>{"pong.ini"}) << "no temporary file left";
     h.find<QPushButton>("Button2")->click();
     EXPECT_FALSE(h.dialog.isVisible());
+}
+
+// The defaults' save writes mame.ini and then the BIOS files: when the ini folder refuses them,
+// the message says that mame.ini was replaced and which files were not, and mame.ini is the new
+// one.
+TEST(OptionsDialog, ASaveThatStopsHalfWayNamesTheFilesSavedAndNot)
+{
+    Harness h;
+    writeFile(h.dir / "mame.ini", "old\r\n");
+    fs::create_directories(h.dir / "ini");
+    h.context(OptionsTarget::Defaults);
+    h.open();
+    ReadOnlyFolder lock(h.dir / "ini");
+    if (!lock.locked())
+        GTEST_SKIP() << "this file system cannot make a folder read-only";
+    h.messages.texts.clear(); // the opening's note that the BIOS files are not there yet
+    h.find<QPushButton>("Button1")->click();
+    EXPECT_TRUE(h.dialog.isVisible());
+    ASSERT_EQ(h.messages.texts.size(), 1);
+    const QString text = h.messages.texts[0];
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.value(0), QStringLiteral("The options were saved only in part.")) << text.toStdString();
+    const QString saved = lines.filter(QStringLiteral("Saved: ")).value(0);
+    const QString unsaved = lines.filter(QStringLiteral("Not saved: ")).value(0);
+    EXPECT_TRUE(saved.contains(QStringLiteral("mame.ini"))) << text.toStdString();
+    EXPECT_FALSE(saved.contains(QStringLiteral("neogeo.ini"))) << text.toStdString();
+    for (const char *bios : {"neogeo.ini", "stvbios.ini", "playch10.ini"})
+        EXPECT_TRUE(unsaved.contains(QLatin1String(bios))) << bios << ": " << text.toStdString();
+    EXPECT_NE(readFile(h.dir / "mame.ini"), "old\r\n");
+    h.find<QPushButton>("Button2")->click();
 }
 
 } // namespace

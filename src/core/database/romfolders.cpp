@@ -93,7 +93,8 @@ std::vector<std::string> ReadRomFolders(InitFlow flow, const std::filesystem::pa
         }
     }
     // Quoted or not, with variables or not: the folders are the pieces the emulator takes.
-    // An empty piece would name the file system's root; the emulator skips it as well.
+    // An empty piece would name the file system's root (the emulator skips it as well), one with a
+    // NUL byte another folder: the search list drops both.
     std::vector<std::string> folders;
     for (const std::string &piece : SplitSearchList(value))
         folders.push_back(folderFromPiece(piece, frontDir));

@@ -462,10 +462,18 @@ EmulatorIniWriteResult WriteEmulatorIni(const OptionsContext &context, OptionSet
     const std::string text = EmulatorIniText(options, folders, context.target, context.romname, extras);
     if (!writeFileAtomically(*path, text, &result.error)) {
         result.ok = false;
+        result.unsaved.push_back(*path);
+        if (context.target == OptionsTarget::Defaults && !folders.inipath.empty())
+            for (const auto &file : kBiosIniFiles)
+                result.unsaved.push_back(std::filesystem::path(folders.inipath) / file.fileName);
         return result;
     }
-    if (context.target == OptionsTarget::Defaults)
-        return WriteBiosInis(folders.inipath, options);
+    result.saved.push_back(*path);
+    if (context.target == OptionsTarget::Defaults) {
+        EmulatorIniWriteResult bios = WriteBiosInis(folders.inipath, options);
+        bios.saved.insert(bios.saved.begin(), *path);
+        return bios;
+    }
     return result;
 }
 
@@ -477,12 +485,18 @@ EmulatorIniWriteResult WriteBiosInis(std::string_view iniFolder, const OptionSet
         result.error = "No ini folder is set";
         return result;
     }
+    // Each file stands on its own: one that fails does not keep the others from being saved.
     for (const auto &file : kBiosIniFiles) {
-        if (!writeFileAtomically(std::filesystem::path(std::string(iniFolder)) / file.fileName, BiosIniText(file, options),
-                                 &result.error)) {
-            result.ok = false;
-            return result;
+        const std::filesystem::path path = std::filesystem::path(std::string(iniFolder)) / file.fileName;
+        std::string error;
+        if (writeFileAtomically(path, BiosIniText(file, options), &error)) {
+            result.saved.push_back(path);
+            continue;
         }
+        if (result.ok)
+            result.error = error;
+        result.ok = false;
+        result.unsaved.push_back(path);
     }
     return result;
 }

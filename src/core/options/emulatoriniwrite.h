@@ -6,15 +6,22 @@
 #include "core/options/optionscontext.h"
 #include "core/options/optionset.h"
 
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestrune {
 
 struct EmulatorIniWriteResult
 {
     bool ok = true;
-    std::string error; // the file that could not be written, and why
+    std::string error; // the first file that could not be written, and why
+    // Every file of the save, in the order they were written: those replaced, and those left
+    // as they were (the first failure's file and any other that failed), so that a save that
+    // stops half way can say what it did.
+    std::vector<std::filesystem::path> saved;
+    std::vector<std::filesystem::path> unsaved;
 };
 
 // An option of mame.ini that the format does not write, kept with its value as it was.

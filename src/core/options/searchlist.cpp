@@ -1,5 +1,7 @@
 #include "core/options/searchlist.h"
 
+#include "core/text/textutil.h"
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -94,8 +96,9 @@ std::vector<std::string> SplitSearchList(std::string_view value, const Environme
 {
     std::vector<std::string> pieces;
     for (const std::string &raw : rawPieces(value)) {
+        // A piece holding a NUL byte would reach the system cut short, as another folder.
         std::string piece = ExpandEnvironment(raw, environment);
-        if (!piece.empty())
+        if (isUsablePathText(piece))
             pieces.push_back(std::move(piece));
     }
     return pieces;

@@ -21,7 +21,8 @@ std::optional<std::string> ProcessEnvironment(std::string_view name);
 std::string ExpandEnvironment(std::string_view text, const EnvironmentLookup &environment = ProcessEnvironment);
 
 // A folder value the emulator treats as a search list, taken apart its way: pieces separated by
-// ';', double quotes removed, variables expanded. Empty pieces are left out, so ";" is no list.
+// ';', double quotes removed, variables expanded. Empty pieces, and pieces holding a NUL byte,
+// are left out, so ";" is no list.
 std::vector<std::string> SplitSearchList(std::string_view value, const EnvironmentLookup &environment = ProcessEnvironment);
 
 // Whether the value holds more than a plain folder: a separator or a variable.

@@ -12,6 +12,7 @@
 #include "gui/frame/processrunner.h"
 #include "gui/frame/runstate.h"
 #include "gui/frame/textcodec.h"
+#include "gui/frame/windowfit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -96,6 +97,8 @@ SetupWizard::SetupWizard(QWidget *parent)
     memo1->setTextFormat(Qt::PlainText);
     memo1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     memo1->setMinimumSize(420, 220);
+    // At least the design size, and as wide as the longest line of the language shown.
+    memo1->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
     vordering2->setTextFormat(Qt::PlainText);
     balk3->setRange(0, 100);
     balk3->setTextVisible(false);
@@ -175,10 +178,17 @@ void SetupWizard::centreOnScreen()
 void SetupWizard::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
+    if (!m_running)
+        showWelcome();
+    if (!event->spontaneous()) {
+        // The window takes the room its texts need in the language shown, then its place.
+        FitWindowToTexts(this, QSize());
         centreOnScreen();
-    if (m_running)
-        return;
+    }
+}
+
+void SetupWizard::showWelcome()
+{
     heading->setText(tr("Welcome to Kestrune."));
     const DatabaseRun *main = m_run.state ? &m_run : nullptr;
     const QString emulator = main ? main->state->emulatorFile() : QString();
@@ -188,7 +198,8 @@ void SetupWizard::showEvent(QShowEvent *event)
     if (!emulator.isEmpty()) {
         Button1->setEnabled(false);
         Button2->setEnabled(true);
-        memo1->setText(tr("A valid mamefile ") + emulator.toUpper() + tr(" was found.") + QStringLiteral("\n\n\n\n\n")
+        // One sentence in every language, the file named as it is spelt on disk.
+        memo1->setText(tr("A valid emulator file was found: %1.").arg(emulator) + QStringLiteral("\n\n\n\n\n")
                        + tr("Optional files:") + QStringLiteral("\n\n") + optionalFileLines(true));
     } else {
         Button1->setEnabled(true);

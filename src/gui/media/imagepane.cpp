@@ -1,10 +1,9 @@
 #include "gui/media/imagepane.h"
 
 #include "core/media/artworklookup.h"
+#include "gui/frame/picturedecoding.h"
 
-#include <QBuffer>
 #include <QFile>
-#include <QImageReader>
 #include <QPainter>
 
 namespace kestrune {
@@ -25,24 +24,19 @@ void ImagePane::setPicture(const QImage &picture)
     else
         m_picture = picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
                                                                       : QImage::Format_RGB32);
+    m_placeholder = false;
     update();
+}
+
+void ImagePane::setPlaceholder(const QImage &picture)
+{
+    setPicture(picture);
+    m_placeholder = true;
 }
 
 QImage ImagePane::decodePng(const QByteArray &bytes)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    if (!buffer.open(QIODevice::ReadOnly))
-        return {};
-    QImageReader reader(&buffer, "png");
-    // The size comes from the header: a bomb is refused before anything is inflated.
-    const QSize size = reader.size();
-    if (!ArtworkPictureSizeAcceptable(size.width(), size.height()))
-        return {};
-    QImage image;
-    if (!reader.read(&image))
-        return {};
-    return image;
+    return DecodePicture(bytes, "png");
 }
 
 bool ImagePane::loadPng(const std::string &bytes)
@@ -97,6 +91,8 @@ DrawRect ImagePane::drawnRect() const
 {
     if (m_picture.isNull())
         return {};
+    if (m_placeholder)
+        return MovieRect(width(), height(), m_picture.width(), m_picture.height(), false);
     return m_stretch ? FitRect(width(), height(), m_picture.width(), m_picture.height())
                      : ScaleRect(width(), height(), m_picture.width(), m_picture.height(), m_zoom);
 }

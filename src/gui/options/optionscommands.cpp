@@ -38,6 +38,10 @@ OptionsCommands::OptionsCommands(Run run, EmulatorOptions &options, SettingsStor
 {
     setObjectName(QStringLiteral("optionsCommands"));
     m_dialog->bind(&m_options, &m_settings);
+    // The default-options caption of each language is the captions table's, never a language
+    // file's: set again after every switch, as after every game's options.
+    setDefaultCaption();
+    connect(m_dialog, &OptionsDialog::languageChanged, this, &OptionsCommands::setDefaultCaption);
 }
 
 OptionsCommands *OptionsCommands::forRun(RunState &state, MainFrame &frame, EmulatorIniController &emulatorIni,

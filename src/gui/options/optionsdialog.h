@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 
 #include <array>
@@ -28,7 +29,10 @@ class QToolButton;
 
 namespace kestrune {
 
+class WindowPlace;
+
 class EmulatorOptions;
+struct EmulatorIniWriteResult;
 class SettingsStore;
 
 // What a file picker asks for: the title, the filter and whether the file is one to write.
@@ -80,11 +84,20 @@ public:
     static QString effectName(const QString &chosenFile);
     static QString withExtension(const QString &chosenFile, const QString &extension);
 
+signals:
+    // The user-interface language changed: the caption of the new language is due.
+    void languageChanged();
+
 protected:
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The size of the design, the smallest; the width the texts of the language shown need.
+    static constexpr QSize kDesignSize{425, 552};
+    void fitToContent();
+    WindowPlace *m_place = nullptr;
     OptionSet &o();
     bool bound() const { return m_options != nullptr; }
 
@@ -137,6 +150,8 @@ private:
     };
 
     void onOk();
+    // The message of a save that failed: the reason, and which files were saved and which not.
+    static QString saveFailureText(const EmulatorIniWriteResult &written);
     void onDefault();
     void onPreset(int index);
     void activatePresets();
