@@ -30,8 +30,8 @@ struct MachineListHead
 MachineListHead ScanMachineList(const std::vector<std::string_view> &lines);
 
 // What the build and the audit need of one cleaned line of the machine list: nothing, the whole
-// line (also the devices a machine uses, whose ROMs the audit checks with the machine's), or (a line recognised only as a ROM) the ROM's crc, merge, status and optional
-// attributes alone.
+// line (also the devices a machine uses, whose ROMs the audit checks with the machine's), or (a
+// line recognised only as a ROM) the ROM's crc, merge, status and optional attributes alone.
 enum class ImportLineUse { Drop, Keep, RomOnly };
 ImportLineUse LineUseForImport(std::string_view cleanedLine);
 
