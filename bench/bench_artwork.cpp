@@ -21,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 
@@ -194,6 +195,35 @@ BENCHMARK(BM_ScreenshotRowChange)
     ->ArgsProduct({{1, 0}, {320, 640}, {0, 1, 2, 3, 4}})
     ->ArgNames({"archive", "width", "kernel"})
     ->Unit(benchmark::kMillisecond);
+
+// Scrolling down the list one row every 16 ms on the Screenshot tab, the pictures coming out of
+// the archive: the time from the selection change to the picture painted. Argument: the kernel.
+void BM_RowChangeWhileScrolling(benchmark::State &state)
+{
+    Panes panes(true);
+    panes.controller->ApplyResamplingFilter(state.range(0));
+    int row = 1;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        panes.game.romname = gameName(row);
+        panes.controller->RefreshPanes();
+        panes.paint();
+        const auto painted = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(painted - start).count());
+        row = (row + 2) % kEntries;
+        while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(16))
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    if (panes.controller->snap()->picture().width() != 640)
+        state.SkipWithError("the picture did not load");
+    state.SetLabel(kernelName(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_RowChangeWhileScrolling)
+    ->DenseRange(0, 4)
+    ->ArgName("kernel")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1.0);
 
 // The parts of one archive row change for a 640 × 480 picture: extraction, decoding,
 // resampling (first paint) and a repaint that only copies the kept result.

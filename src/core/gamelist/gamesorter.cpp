@@ -88,6 +88,31 @@ bool sortsByValue(LineField field)
     return field == LineField::Played || field == LineField::PlayTime;
 }
 
+// One line's sort key, built once per sort and kept with the others in one block, so that
+// most comparisons touch sixteen neighbouring bytes instead of two lines far apart in memory.
+// For text the first eight bytes, lowered, are packed big-end first: two packed prefixes that
+// differ order their texts as the full comparison does (a shorter text pads with zero bytes,
+// which sort below everything), and only equal prefixes go on to the full texts. Played and
+// Play Time put their value there instead, the unreadable ones first as a class of their own.
+struct SortKey
+{
+    std::uint64_t packed;
+    std::uint32_t line;
+    std::uint32_t valueClass; // 1: packed holds a value; 0: packed holds a text prefix
+};
+
+std::uint64_t packedPrefix(std::string_view text)
+{
+    std::uint64_t packed = 0;
+    const std::size_t n = std::min<std::size_t>(text.size(), 8);
+    for (std::size_t i = 0; i < 8; ++i) {
+        packed <<= 8;
+        if (i < n)
+            packed |= static_cast<unsigned char>(toLowerAscii(text[i]));
+    }
+    return packed;
+}
+
 } // namespace
 
 void GameSorter::columnClick(DatabaseList &lines, int column, bool rowsShown)
@@ -100,34 +125,35 @@ void GameSorter::columnClick(DatabaseList &lines, int column, bool rowsShown)
             descending = !descending;
         const bool down = descending;
         // Keys are cut from the lines once; the year compares as the record holds it, cut to four.
-        std::vector<std::string_view> keys(lines.size());
+        std::vector<std::string_view> texts(lines.size());
+        std::vector<SortKey> keys(lines.size());
         const LineField field = sortField(column);
+        const bool byValue = sortsByValue(field);
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            keys[i] = GameLineCursor(lines[i]).field(field);
+            std::string_view text = GameLineCursor(lines[i]).field(field);
             if (field == LineField::Year)
-                keys[i] = keys[i].substr(0, 4);
+                text = text.substr(0, 4);
+            texts[i] = text;
+            SortKey &key = keys[i];
+            key.line = static_cast<std::uint32_t>(i);
+            const NumericKey value = byValue ? numericKey(field, text) : NumericKey{};
+            key.valueClass = value.readable ? 1 : 0;
+            key.packed = value.readable ? value.value : packedPrefix(text);
         }
-        std::vector<NumericKey> values;
-        if (sortsByValue(field)) {
-            values.resize(lines.size());
-            for (std::size_t i = 0; i < lines.size(); ++i)
-                values[i] = numericKey(field, keys[i]);
-        }
-        const auto compare = [&](std::size_t x, std::size_t y) {
-            if (!values.empty()) {
-                const NumericKey &a = values[x], &b = values[y];
-                if (a.readable != b.readable)
-                    return a.readable ? 1 : -1;
-                if (a.readable)
-                    return a.value == b.value ? 0 : a.value < b.value ? -1 : 1;
-            }
-            return CompareSortText(keys[x], keys[y]);
+        const auto compare = [&](const SortKey &a, const SortKey &b) {
+            if (a.valueClass != b.valueClass)
+                return a.valueClass < b.valueClass ? -1 : 1;
+            if (a.packed != b.packed)
+                return a.packed < b.packed ? -1 : 1;
+            return a.valueClass ? 0 : CompareSortText(texts[a.line], texts[b.line]);
         };
         // The order of equal keys is left as it falls; there is no second key.
-        std::sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+        std::sort(keys.begin(), keys.end(), [&](const SortKey &x, const SortKey &y) {
             const int c = compare(x, y);
             return down ? c > 0 : c < 0;
         });
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            order[i] = keys[i].line;
         m_lastColumn = column;
     }
     // Every line is written again from its record, so the file keeps the sort and the cuts the
