@@ -19,6 +19,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace kestrune {
 namespace {
 
@@ -113,6 +117,28 @@ void BM_ColumnSort(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ColumnSort)->Unit(benchmark::kMillisecond);
+
+// The anchor of the column sort: std::sort of the same keys (Game Name and Company, taking
+// turns) held as plain strings, compared as bytes.
+void BM_SortKeysAsStrings(benchmark::State &state)
+{
+    std::vector<std::string> keys[2];
+    for (const std::string &line : database()) {
+        const auto fields = SplitGameLine(line);
+        keys[0].emplace_back(fields[static_cast<int>(LineField::Description)]);
+        keys[1].emplace_back(fields[static_cast<int>(LineField::Manufacturer)]);
+    }
+    int turn = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<std::string> work = keys[turn];
+        turn = 1 - turn;
+        state.ResumeTiming();
+        std::sort(work.begin(), work.end());
+        benchmark::DoNotOptimize(work.data());
+    }
+}
+BENCHMARK(BM_SortKeysAsStrings)->Unit(benchmark::kMillisecond);
 
 // What the user waits for after a keystroke: the rebuild, the model reset and the first screen
 // of rows painted by the details view (icons resolved on first paint, 19 columns).
