@@ -133,7 +133,7 @@ TEST(GameSorter, KeysGiveTheOrderOfTheTextsThemselvesForEveryColumn)
 {
     std::mt19937 random(7);
     const std::vector<std::string> starts = {"", "a", "A", "street fighter ii", "Street Fighter II", "0123456789abcdef",
-                                             "0123456789ABCDEF", "\xc3\xa9t\xc3\xa9", "_under", std::string("ab\0c", 4)};
+                                             "0123456789ABCDEF", "pac-man ", "\xc3\xa9t\xc3\xa9", "_under", std::string("ab\0c", 4)};
     const std::vector<std::string> ends = {"", "", "x", "X", " (set 1)", " (set 2)", "g", std::string(1, '\0'), "9", "10"};
     const auto text = [&] { return starts[random() % starts.size()] + ends[random() % ends.size()]; };
     const std::vector<std::string> counts = {"", "0", "9", "10", "x", "-1", "007"};
