@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMovie>
+#include <QPromise>
+#include <QThreadPool>
 #include <QTimer>
 
 namespace kestrune {
@@ -42,7 +44,12 @@ RunState::RunState(const QString &frontDir, QObject *parent)
     m_cycleTimer->setInterval(2000);
 }
 
-RunState::~RunState() = default;
+RunState::~RunState()
+{
+    // The worker writes only into its own result, but it is not left running behind the run.
+    if (m_dataFiles.isValid())
+        m_dataFiles.waitForFinished();
+}
 
 void RunState::hookInto(StartupSequence &sequence, QWidget *messageParent)
 {
@@ -83,6 +90,7 @@ void RunState::hookInto(StartupSequence &sequence, QWidget *messageParent)
     sequence.add(S::Activation::MarkActivated, [this] { m_activationDone = true; });
     sequence.add(S::Activation::EmulatorFromSettings, [this] { takeEmulatorFromSettings(); });
     sequence.add(S::Activation::LoadDatabase, [this] { loadDatabase(); });
+    sequence.add(S::Activation::DataFiles, [this] { startLoadingDataFiles(); });
 
     // 1. The database: only a list that was loaded is written back.
     sequence.add(S::Close::SaveDatabase, [this] { saveDatabaseNow(); });
@@ -144,10 +152,78 @@ void RunState::findDataFiles()
     std::error_code ec;
     m_catverPresent = std::filesystem::is_regular_file(front / "catver.ini", ec);
     m_nplayersPresent = std::filesystem::is_regular_file(front / "nplayers.ini", ec);
-    m_history.loadFromFolder(front);
     m_movieLibraryPresent = QMovie::supportedFormats().contains("mng");
-    if (std::filesystem::is_regular_file(front / "mameinfo.dat", ec))
-        m_driverInfo.load(front / "mameinfo.dat");
+    // The texts themselves are read after the window shows, from this folder even when the
+    // settings name another front-end folder.
+    m_dataFolder = front;
+    m_textFilesPresent = std::filesystem::is_regular_file(front / "history.xml", ec) ||
+                         std::filesystem::is_regular_file(front / "history.dat", ec) ||
+                         std::filesystem::is_regular_file(front / "mameinfo.dat", ec);
+}
+
+void RunState::startLoadingDataFiles()
+{
+    if (m_dataFiles.isValid() || m_dataFilesTaken)
+        return;
+    auto promise = std::make_shared<QPromise<std::shared_ptr<DataFiles>>>();
+    m_dataFiles = promise->future();
+    m_dataFilesWatcher = new QFutureWatcher<std::shared_ptr<DataFiles>>(this);
+    connect(m_dataFilesWatcher, &QFutureWatcherBase::finished, this, &RunState::takeDataFiles);
+    m_dataFilesWatcher->setFuture(m_dataFiles);
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, front = m_dataFolder.empty() ? frontPath() : m_dataFolder] {
+        auto files = std::make_shared<DataFiles>();
+        files->history.loadFromFolder(front);
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(front / "mameinfo.dat", ec))
+            files->driverInfo.load(front / "mameinfo.dat");
+        promise->addResult(std::move(files));
+        promise->finish();
+    });
+}
+
+void RunState::takeDataFiles()
+{
+    if (m_dataFilesTaken || !m_dataFiles.isValid())
+        return;
+    m_dataFiles.waitForFinished();
+    m_dataFilesTaken = true;
+    if (m_dataFiles.resultCount() > 0) {
+        const std::shared_ptr<DataFiles> files = m_dataFiles.result();
+        m_history = std::move(files->history);
+        m_driverInfo = std::move(files->driverInfo);
+    }
+    m_dataFiles = {};
+    emit dataFilesLoaded();
+}
+
+bool RunState::dataFilesLoading() const
+{
+    return m_dataFiles.isValid() && !m_dataFilesTaken;
+}
+
+const HistoryFile &RunState::history()
+{
+    takeDataFiles();
+    return m_history;
+}
+
+const DriverInfoFile &RunState::driverInfo()
+{
+    takeDataFiles();
+    return m_driverInfo;
+}
+
+bool RunState::historyLoaded()
+{
+    takeDataFiles();
+    return m_history.loaded();
+}
+
+bool RunState::mameinfoLoaded()
+{
+    takeDataFiles();
+    return m_driverInfo.loaded();
 }
 
 void RunState::writeFirstRunDefaults()

@@ -8,6 +8,8 @@
 #include "core/settings/preferences.h"
 #include "core/settings/settingsstore.h"
 
+#include <QFuture>
+#include <QFutureWatcher>
 #include <QObject>
 #include <QString>
 
@@ -33,8 +35,9 @@ class StartupSequence;
 //   - the preferences: every switch and folder the Preferences dialog edits (preferences());
 //     features read them there when they need them and keep no copy;
 //   - the data files found at start: the history texts (history.xml, else history.dat) and
-//     the mameinfo.dat notes, each read once and indexed for look-ups; whether catver.ini
-//     and nplayers.ini exist, whether the movie format can be played;
+//     the mameinfo.dat notes, each read once and indexed for look-ups on a worker thread
+//     after the window shows (see historyLoaded()); whether catver.ini and nplayers.ini
+//     exist, whether the movie format can be played;
 //   - the open artwork archives;
 //   - the cycle timer (Timer1), the favourites count, the full-screen flag;
 //   - the selected game: the game list provides it and reports changes (selectedGameChanged).
@@ -87,11 +90,24 @@ public:
     bool catverPresent() const { return m_catverPresent; }
     bool nplayersPresent() const { return m_nplayersPresent; }
     bool movieLibraryPresent() const { return m_movieLibraryPresent; }
-    // Either history file counts as "history available".
-    const HistoryFile &history() const { return m_history; }
-    const DriverInfoFile &driverInfo() const { return m_driverInfo; }
-    bool historyLoaded() const { return m_history.loaded(); }
-    bool mameinfoLoaded() const { return m_driverInfo.loaded(); }
+    // The history and mameinfo.dat texts take a tenth of a second and more to read and index,
+    // so the last start-up step hands them to a worker thread and the window is there without
+    // them. Until the step has run they are simply not loaded; while the worker reads them,
+    // these four wait for it, so that whatever asks gets the answer the files give; and when
+    // the worker is done, dataFilesLoaded() lets the panes and entries that show them catch up
+    // without being asked. Either history file counts as "history available".
+    const HistoryFile &history();
+    const DriverInfoFile &driverInfo();
+    bool historyLoaded();
+    bool mameinfoLoaded();
+    // Whether the worker is still reading them, and whether its texts are in; never wait.
+    bool dataFilesLoading() const;
+    bool dataFilesRead() const { return m_dataFilesTaken; }
+    // Whether a history file or mameinfo.dat was in the front-end folder at start: what stands
+    // in for "loaded" until they are read.
+    bool textFilesPresent() const { return m_textFilesPresent; }
+    // Reads them on a worker thread; once per run (the last start-up step).
+    void startLoadingDataFiles();
     ArtworkArchives &artwork() { return m_artwork; }
 
     // --- the run -----------------------------------------------------------------------------
@@ -117,6 +133,8 @@ signals:
     void selectedGameChanged();
     // The preferences' values changed (the dialog was confirmed or a live control changed).
     void preferencesChanged();
+    // The history and mameinfo.dat texts are in (either or both may be absent all the same).
+    void dataFilesLoaded();
 
 private:
     void loadSettings();
@@ -124,6 +142,8 @@ private:
     void takeEmulatorFromSettings();
     void loadDatabase();
     void showSaveError(const QString &what, const std::string &reason);
+    // Takes the worker's texts over, waiting for it when it is still reading.
+    void takeDataFiles();
 
     QWidget *m_messageParent = nullptr;
     std::unique_ptr<SettingsStore> m_settings;
@@ -137,6 +157,17 @@ private:
     SelectedGameProvider m_selectedGame;
     HistoryFile m_history;
     DriverInfoFile m_driverInfo;
+    struct DataFiles
+    {
+        HistoryFile history;
+        DriverInfoFile driverInfo;
+    };
+    QFuture<std::shared_ptr<DataFiles>> m_dataFiles;
+    QFutureWatcher<std::shared_ptr<DataFiles>> *m_dataFilesWatcher = nullptr;
+    bool m_dataFilesTaken = false;
+    bool m_textFilesPresent = false;
+    // The folder the data files are read from: the one the program started in.
+    std::filesystem::path m_dataFolder;
 
     bool m_settingsFileExisted = false;
     bool m_settingsUnreadable = false;

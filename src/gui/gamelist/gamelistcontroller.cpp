@@ -44,6 +44,8 @@ GameListController::GameListController(RunState &state, MainFrame &frame, Startu
     buildMenus();
     connectActions();
     sequence.add(StartupSequence::Show::GameListSettings, [this] { applySettings(); });
+    // mameinfo.dat is read after the window shows: its tool button appears when it is in.
+    connect(&state, &RunState::dataFilesLoaded, this, [this] { applyToolbarBoxes(m_toolbarBoxes); });
     sequence.add(StartupSequence::Activation::GameListBuild, [this] { buildAtActivation(); });
     sequence.add(StartupSequence::Close::WriteGameList, [this] { writeSettings(); });
 }
