@@ -25,6 +25,12 @@ public:
     // collected, lower-cased, for look-ups without regard to case.
     void open(ArtworkKind kind, const std::filesystem::path &folder);
     void closeAll();
+    // Moves the archive of a kind, open or not, with its name index out of other into this
+    // one, which closes its own first. Archives are opened off the user-interface thread into
+    // an object of their own and taken over once open.
+    void takeOver(ArtworkKind kind, ArtworkArchives &other);
+    // The file an available archive was opened from; empty otherwise.
+    const std::filesystem::path &path(ArtworkKind kind) const;
 
     bool available(ArtworkKind kind) const;
     ZipArchive &archive(ArtworkKind kind);
@@ -66,6 +72,7 @@ private:
 
     std::array<ZipArchive, static_cast<std::size_t>(ArtworkKind::Count)> m_archives;
     std::array<NameIndex, static_cast<std::size_t>(ArtworkKind::Count)> m_pictureIndex;
+    std::array<std::filesystem::path, static_cast<std::size_t>(ArtworkKind::Count)> m_paths;
     std::unordered_set<std::string> m_iconNames;
     std::string m_buffer;
 };

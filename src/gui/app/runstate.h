@@ -38,7 +38,8 @@ class StartupSequence;
 //     the mameinfo.dat notes, each read once and indexed for look-ups on a worker thread
 //     after the window shows (see historyLoaded()); whether catver.ini and nplayers.ini
 //     exist, whether the movie format can be played;
-//   - the open artwork archives;
+//   - the open artwork archives (the six picture archives are opened on a worker thread,
+//     see artwork());
 //   - the cycle timer (Timer1), the favourites count, the full-screen flag;
 //   - the selected game: the game list provides it and reports changes (selectedGameChanged).
 // Its own start-up and close steps (loading and saving the two files, reading the data files,
@@ -91,10 +92,10 @@ public:
     bool nplayersPresent() const { return m_nplayersPresent; }
     bool movieLibraryPresent() const { return m_movieLibraryPresent; }
     // The history and mameinfo.dat texts take a tenth of a second and more to read and index,
-    // so the last start-up step hands them to a worker thread and the window is there without
-    // them. Until the step has run they are simply not loaded; while the worker reads them,
-    // these four wait for it, so that whatever asks gets the answer the files give; and when
-    // the worker is done, dataFilesLoaded() lets the panes and entries that show them catch up
+    // so once the start-up has painted the list they go to a worker thread, and the window is
+    // there without them. Until the last start-up step has run they are simply not loaded;
+    // from then on, while the worker has not given them yet, these four wait for it, so that
+    // whatever asks gets the answer the files give; and when the worker is done, dataFilesLoaded() lets the panes and entries that show them catch up
     // without being asked. Either history file counts as "history available".
     const HistoryFile &history();
     const DriverInfoFile &driverInfo();
@@ -106,9 +107,15 @@ public:
     // Whether a history file or mameinfo.dat was in the front-end folder at start: what stands
     // in for "loaded" until they are read.
     bool textFilesPresent() const { return m_textFilesPresent; }
-    // Reads them on a worker thread; once per run (the last start-up step).
+    // Reads them on a worker thread; once per run (soon after the last start-up step).
     void startLoadingDataFiles();
-    ArtworkArchives &artwork() { return m_artwork; }
+    // The archives opened at start. The icons are opened at once; the six picture archives,
+    // whose directories take a while to read, on a worker thread, so artwork() waits for them
+    // when they are still being opened, and artworkOpened() tells when they are in.
+    ArtworkArchives &artwork();
+    // Never waits: whether a picture archive of a kind is open or still being opened.
+    bool archiveOpenOrOpening(ArtworkKind kind) const;
+    bool artworkOpening() const { return m_archivesOpening.isValid(); }
 
     // --- the run -----------------------------------------------------------------------------
     QTimer *cycleTimer() const { return m_cycleTimer; }
@@ -135,6 +142,8 @@ signals:
     void preferencesChanged();
     // The history and mameinfo.dat texts are in (either or both may be absent all the same).
     void dataFilesLoaded();
+    // The picture archives opened at start are in (open, or unavailable when they failed).
+    void artworkOpened();
 
 private:
     void loadSettings();
@@ -144,6 +153,9 @@ private:
     void showSaveError(const QString &what, const std::string &reason);
     // Takes the worker's texts over, waiting for it when it is still reading.
     void takeDataFiles();
+    void openArtwork();
+    // Takes the archives opened by the worker over, waiting for it when it is still opening.
+    void takeArchives();
 
     QWidget *m_messageParent = nullptr;
     std::unique_ptr<SettingsStore> m_settings;
@@ -165,7 +177,10 @@ private:
     QFuture<std::shared_ptr<DataFiles>> m_dataFiles;
     QFutureWatcher<std::shared_ptr<DataFiles>> *m_dataFilesWatcher = nullptr;
     bool m_dataFilesTaken = false;
+    bool m_dataFilesScheduled = false;
     bool m_textFilesPresent = false;
+    QFuture<std::shared_ptr<ArtworkArchives>> m_archivesOpening;
+    std::vector<ArtworkKind> m_archivesPending;
     // The folder the data files are read from: the one the program started in.
     std::filesystem::path m_dataFolder;
 

@@ -233,15 +233,17 @@ bool GameListController::panesWaitForKeyRelease() const
 {
     // Tabs whose picture comes out of an archive (or the history text) wait for the key's
     // release, so that holding an arrow key does not extract artwork for every row passed.
-    const ArtworkArchives &art = m_state.artwork();
+    // An archive still being opened at start counts as open: the selection made by the start
+    // itself does not wait for it.
+    const auto archive = [this](ArtworkKind kind) { return m_state.archiveOpenOrOpening(kind); };
     switch (m_frame.PageControl1->currentIndex()) {
-    case 0: return art.available(ArtworkKind::Snap);
+    case 0: return archive(ArtworkKind::Snap);
     case 1: return true;
-    case 2: return art.available(ArtworkKind::Flyers);
-    case 3: return art.available(ArtworkKind::Cabinets);
-    case 4: return art.available(ArtworkKind::Marquees);
-    case 5: return art.available(ArtworkKind::ControlPanel);
-    case 6: return art.available(ArtworkKind::Titles);
+    case 2: return archive(ArtworkKind::Flyers);
+    case 3: return archive(ArtworkKind::Cabinets);
+    case 4: return archive(ArtworkKind::Marquees);
+    case 5: return archive(ArtworkKind::ControlPanel);
+    case 6: return archive(ArtworkKind::Titles);
     case 7: return true;
     default: return false;
     }
@@ -249,12 +251,11 @@ bool GameListController::panesWaitForKeyRelease() const
 
 void GameListController::refreshAfterKeyRelease()
 {
-    const ArtworkArchives &art = m_state.artwork();
     const int tab = m_frame.PageControl1->currentIndex();
     const ArtworkKind kinds[] = {ArtworkKind::Snap, ArtworkKind::Icons, ArtworkKind::Flyers, ArtworkKind::Cabinets,
                                  ArtworkKind::Marquees, ArtworkKind::ControlPanel, ArtworkKind::Titles};
     // Folder-backed panes were refreshed when the row changed.
-    if ((tab == 0 || (tab >= 2 && tab <= 6)) && !art.available(kinds[tab]))
+    if ((tab == 0 || (tab >= 2 && tab <= 6)) && !m_state.archiveOpenOrOpening(kinds[tab]))
         return;
     emit refreshPanesRequested();
 }

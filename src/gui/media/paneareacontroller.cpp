@@ -74,6 +74,7 @@ PaneAreaController::PaneAreaController(QTabWidget *pages, QTimer *timer, Sources
 PaneAreaController::PaneAreaController(RunState &state, MainFrame &frame, StartupSequence &sequence)
     : PaneAreaController(frame.PageControl1, state.cycleTimer(), sourcesOf(state), frame.PageControl1)
 {
+    connect(&state, &RunState::artworkOpened, this, &PaneAreaController::archivesOpened);
     sequence.add(StartupSequence::Show::PaneSettings, [this, &state] {
         const Preferences &p = state.preferences();
         ApplyResamplingFilter(p.stretchFilter);
@@ -103,6 +104,7 @@ PaneAreaController::Sources PaneAreaController::sourcesOf(RunState &state)
     sources.cycleSnapshots = [&state] { return state.preferences().cycleSnaps; };
     sources.mouseOverCycling = [&state] { return state.preferences().moveOver; };
     sources.archives = &state.artwork();
+    sources.archivesOpening = [&state] { return state.artworkOpening(); };
     return sources;
 }
 
@@ -122,6 +124,10 @@ void PaneAreaController::RefreshPanes()
         return;
     const int tab = m_pages->currentIndex();
     if (const auto kind = PictureKindOfTab(tab)) {
+        if (archivesOpening()) {
+            m_refreshWhenOpened = true;
+            return;
+        }
         if (m_sources.archives && m_sources.archives->available(*kind))
             ShowArchiveArtwork(*kind);
         else
@@ -213,10 +219,23 @@ void PaneAreaController::ApplyArtworkScaling(bool stretch, long long scaleChoice
     m_movie->setStretch(stretch);
 }
 
+bool PaneAreaController::archivesOpening() const
+{
+    return m_sources.archivesOpening && m_sources.archivesOpening();
+}
+
+void PaneAreaController::archivesOpened()
+{
+    if (!m_refreshWhenOpened)
+        return;
+    m_refreshWhenOpened = false;
+    RefreshPanes();
+}
+
 void PaneAreaController::Timer1Timer()
 {
     const Tgameinfo *game = m_sources.selectedGame ? m_sources.selectedGame() : nullptr;
-    if (!game || m_pages->currentIndex() != 0)
+    if (!game || m_pages->currentIndex() != 0 || archivesOpening())
         return;
     if (m_sources.cycleSnapshots && m_sources.cycleSnapshots())
         CycleSnapshots();
@@ -226,6 +245,8 @@ void PaneAreaController::Timer1Timer()
 
 void PaneAreaController::snapMouseEnter()
 {
+    if (archivesOpening())
+        return;
     if (m_sources.mouseOverCycling && m_sources.mouseOverCycling())
         CycleScreens();
 }

@@ -43,6 +43,10 @@ public:
         std::function<bool()> mouseOverCycling;
         // The archives opened at start; a kind whose archive is open is looked up there only.
         ArtworkArchives *archives = nullptr;
+        // True while the picture archives are still being opened at start: until then the
+        // picture tabs do not know where to look, and they are refreshed once the archives are
+        // in (archivesOpened()). Unset: the archives are there from the start.
+        std::function<bool()> archivesOpening;
     };
 
     // pages: the tab widget whose pages 0 and 2–7 get the panes; timer: the cycle timer whose
@@ -89,6 +93,9 @@ public:
     // A new row was selected, or the preferences were confirmed: cycling starts again at 1.
     void restartCycling() { m_cyclePosition = 1; }
 
+    // The archives opened at start are in: a refresh that waited for them runs now.
+    void archivesOpened();
+
     // The Movie tab: the game's movie, else its parent's, else the still picture.
     void ShowMovie();
     void ShowStaticPicture();
@@ -102,6 +109,7 @@ signals:
 
 private:
     bool loadFromFolder(ImagePane *target, const std::vector<std::filesystem::path> &candidates);
+    bool archivesOpening() const;
 
     QTabWidget *m_pages;
     QTimer *m_timer;
@@ -111,6 +119,7 @@ private:
     MoviePane *m_movie = nullptr;
     QImage m_staticPicture;
     std::uint8_t m_cyclePosition = 0;
+    bool m_refreshWhenOpened = false;
 };
 
 } // namespace kestrune
