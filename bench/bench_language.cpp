@@ -7,10 +7,11 @@
 #include "core/text/textfile.h"
 #include "gui/app/application.h"
 #include "gui/app/appwindows.h"
-#include "gui/app/mainframe.h"
-#include "gui/app/runstate.h"
+#include "gui/frame/mainframe.h"
+#include "gui/frame/messages.h"
+#include "gui/frame/runstate.h"
 #include "gui/gamelist/gamelistcontroller.h"
-#include "gui/app/shellcontroller.h"
+#include "gui/languages/languagecontroller.h"
 
 #include "tempdir.h"
 
@@ -44,7 +45,7 @@ struct Program
         fs::create_directories(dir / "lang");
         for (const auto &entry : fs::directory_iterator(fs::path(KESTRUNE_SOURCE_DIR) / "data" / "lang"))
             fs::copy_file(entry.path(), dir / "lang" / entry.path().filename());
-        Application::setMessageHandler([](QMessageBox::Icon, const QString &, const QString &) {});
+        Messages::setMessageHandler([](QMessageBox::Icon, const QString &, const QString &) {});
         windows.createAll();
         windows.showMain();
         QElapsedTimer wait;

@@ -15,7 +15,8 @@
 #include "core/settings/settingsstore.h"
 #include "gui/app/application.h"
 #include "gui/app/appwindows.h"
-#include "gui/app/runstate.h"
+#include "gui/frame/messages.h"
+#include "gui/frame/runstate.h"
 #include "gui/gamelist/gamelistcontroller.h"
 #include "historyfiles.h"
 #include "tempdir.h"
@@ -135,7 +136,7 @@ void startUp(benchmark::State &state, bool dataFiles)
 {
     const fs::path dir = frontEnd(dataFiles);
     const QString front = QString::fromStdString(dir.string());
-    Application::setMessageHandler([](QMessageBox::Icon, const QString &, const QString &) {});
+    Messages::setMessageHandler([](QMessageBox::Icon, const QString &, const QString &) {});
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         auto windows = std::make_unique<AppWindows>(front);
@@ -155,7 +156,7 @@ void startUp(benchmark::State &state, bool dataFiles)
         windows.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    Application::setMessageHandler({});
+    Messages::setMessageHandler({});
 }
 
 void BM_StartupWithoutDataFiles(benchmark::State &state)

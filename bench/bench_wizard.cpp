@@ -14,10 +14,11 @@
 #include "gui/app/application.h"
 #include "gui/app/appwindows.h"
 #include "gui/app/mainwindow.h"
-#include "gui/app/runstate.h"
 #include "gui/database/initromsdialog.h"
 #include "gui/database/machinelistrun.h"
 #include "gui/database/setupwizard.h"
+#include "gui/frame/messages.h"
+#include "gui/frame/runstate.h"
 #include "gui/gamelist/gamelistcontroller.h"
 #include "support/generatedcollection.h"
 #include "support/tempdir.h"
@@ -147,7 +148,7 @@ bool runFlows(Round &round)
         }
     });
     driver.start();
-    Application::setMessageHandler([](QMessageBox::Icon, const QString &, const QString &text) {
+    Messages::setMessageHandler([](QMessageBox::Icon, const QString &, const QString &text) {
         std::cerr << "message: " << text.toStdString() << '\n';
     });
 
@@ -163,7 +164,7 @@ bool runFlows(Round &round)
     start = Clock::now();
     windows.main->actInitializeRoms->trigger();
     windows.main->close();
-    Application::setMessageHandler({});
+    Messages::setMessageHandler({});
     return shown && okClicked;
 }
 

@@ -12,6 +12,7 @@ packages=(
   mame mame-tools
   xvfb xauth openbox x11-utils fonts-dejavu-core time bc
   clang libfuzzer-14-dev
+  dpkg-dev file binutils gzip lintian appstream desktop-file-utils man-db xdotool ffmpeg
 )
 
 missing=()

@@ -2,10 +2,11 @@
 #include "gui/emulator/deleterecordingdialog.h"
 #include "gui/emulator/gamefilescontroller.h"
 #include "gui/emulator/launchcontroller.h"
-#include "gui/emulator/processrunner.h"
+#include "gui/frame/processrunner.h"
 
 #include "launchharness.h"
 #include "qtprint.h"
+#include "trashfolder.h"
 
 #include <QAction>
 #include <QLabel>
@@ -43,8 +44,7 @@ TEST(GameFilesEndToEnd, ControllerRandomStartAndTheRecordingsIndicator)
                     });
     writeHeadlessGameIni(h, "pong");
     writeHeadlessGameIni(h, "breakout");
-    std::filesystem::create_directories(h.dir / "share");
-    qputenv("XDG_DATA_HOME", QByteArray::fromStdString((h.dir / "share").string()));
+    const test::TrashInTestFolder trash(h.dir.path());
     h.start(true);
     RunState &st = h.state();
     QSignalSpy finished(h.launch(), &LaunchController::gameFinished);
@@ -84,7 +84,6 @@ TEST(GameFilesEndToEnd, ControllerRandomStartAndTheRecordingsIndicator)
     EXPECT_FALSE(FindRecording(h.front + "inp", "pong").has_value());
     EXPECT_TRUE(std::filesystem::exists(h.dir / "share" / "Trash" / "files" / *recording));
     EXPECT_EQ(h.main().statusPanel(3)->text(), QStringLiteral("INP : N/A"));
-    qunsetenv("XDG_DATA_HOME");
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 #include "core/emulator/recordingfile.h"
 #include "core/options/emulatoriniwrite.h"
 #include "gui/emulator/launchcontroller.h"
-#include "gui/emulator/processrunner.h"
+#include "gui/frame/processrunner.h"
 
 #include "launchharness.h"
 #include "qtprint.h"

@@ -1,7 +1,7 @@
 #include "core/options/emulatoroptions.h"
 #include "core/settings/settingsdefaults.h"
 #include "core/settings/settingsstore.h"
-#include "gui/app/application.h"
+#include "gui/frame/messages.h"
 #include "gui/options/optionscommands.h"
 #include "gui/options/optionsdialog.h"
 #include "support/tempdir.h"
@@ -94,7 +94,7 @@ struct Front
         ResetOptions(options.options);
         EXPECT_TRUE(WriteBiosInis(options.folders.inipath, options.options).ok);
         settings.writeText(kUiSection, "preset", "0");
-        Application::setMessageHandler([this](QMessageBox::Icon, const QString &, const QString &text) { messages << text; });
+        Messages::setMessageHandler([this](QMessageBox::Icon, const QString &, const QString &text) { messages << text; });
         OptionsCommands::Run run;
         run.emulatorFile = [] { return QStringLiteral("mame"); };
         run.emulatorProgram = [] { return kMame; };
@@ -122,7 +122,7 @@ struct Front
             return int(d->result());
         });
     }
-    ~Front() { Application::setMessageHandler({}); }
+    ~Front() { Messages::setMessageHandler({}); }
 
     std::map<std::string, std::string> showconfig()
     {

@@ -1,4 +1,4 @@
-#include "gui/emulator/processrunner.h"
+#include "gui/frame/processrunner.h"
 
 #include "qtprint.h"
 #include "tempdir.h"

@@ -1,5 +1,6 @@
 #include "core/text/strictconversion.h"
 #include "gui/app/application.h"
+#include "gui/frame/messages.h"
 
 #include "qtprint.h"
 
@@ -14,7 +15,7 @@ namespace {
 TEST(Application, AConversionErrorInAHandlerReachesTheStandardErrorBoxAndTheProgramGoesOn)
 {
     QStringList shown;
-    Application::setMessageHandler([&shown](QMessageBox::Icon icon, const QString &, const QString &text) {
+    Messages::setMessageHandler([&shown](QMessageBox::Icon icon, const QString &, const QString &text) {
         EXPECT_EQ(icon, QMessageBox::Critical);
         shown << text;
     });
@@ -22,7 +23,7 @@ TEST(Application, AConversionErrorInAHandlerReachesTheStandardErrorBoxAndTheProg
     QTimer::singleShot(0, [] { (void)toInt("12a"); });
     QTimer::singleShot(5, [&laterHandlerRan] { laterHandlerRan = true; });
     EXPECT_TRUE(QTest::qWaitFor([&] { return laterHandlerRan; }, 2000));
-    Application::setMessageHandler({});
+    Messages::setMessageHandler({});
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown.first(), QStringLiteral("'12a' is not a valid integer value"));
 }

@@ -1,14 +1,14 @@
 // The shell's parts that stand on their own: languages, the About box, the skin archive, the
 // web pages and the help page.
 #include "core/settings/homepages.h"
-#include "gui/app/aboutdialog.h"
-#include "gui/app/application.h"
-#include "gui/app/datafolders.h"
-#include "gui/app/languagemanager.h"
-#include "gui/app/languagetranslator.h"
-#include "gui/app/skin.h"
-#include "gui/app/uitexts.h"
-#include "gui/app/webpages.h"
+#include "gui/frame/datafolders.h"
+#include "gui/frame/messages.h"
+#include "gui/frame/webpages.h"
+#include "gui/languages/languagemanager.h"
+#include "gui/languages/languagetranslator.h"
+#include "gui/languages/uitexts.h"
+#include "gui/shell/aboutdialog.h"
+#include "gui/shell/skin.h"
 
 #include "tempdir.h"
 #include "zipwriter.h"
@@ -75,7 +75,7 @@ class LanguageSwitch : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Application::setMessageHandler({});
+        Messages::setMessageHandler({});
         manager.setFolders({qpath(front / "lang"), qpath(installed / "lang")});
     }
     void TearDown() override
@@ -336,7 +336,7 @@ TEST(HelpPage, TheFrontEndFolderFirstThenTheInstalledPageAndAMessageWhenNone)
     UrlRecorder recorder;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
     QStringList messages;
-    Application::setMessageHandler([&](QMessageBox::Icon, const QString &, const QString &text) { messages << text; });
+    Messages::setMessageHandler([&](QMessageBox::Icon, const QString &, const QString &text) { messages << text; });
     TempDir front;
     const QString frontDir = qpath(front.path()) + QLatin1Char('/');
     const bool installedPage = !helpPagePath(QStringLiteral("/nonexistent/")).isEmpty();
@@ -354,7 +354,7 @@ TEST(HelpPage, TheFrontEndFolderFirstThenTheInstalledPageAndAMessageWhenNone)
     OpenHelpPage(nullptr, frontDir);
     ASSERT_EQ(recorder.opened.size(), 1);
     EXPECT_EQ(recorder.opened[0].toLocalFile(), qpath(front / "help" / "kestrune.html"));
-    Application::setMessageHandler({});
+    Messages::setMessageHandler({});
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 }
 

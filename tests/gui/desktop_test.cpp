@@ -1,6 +1,6 @@
 #include "core/emulator/outputtail.h"
-#include "gui/app/statuspanels.h"
 #include "gui/emulator/runfailure.h"
+#include "gui/frame/statuspanels.h"
 #include "gui/gamelist/emptylisthint.h"
 
 #include "qtprint.h"

@@ -1,17 +1,18 @@
 #include "core/database/gamedatabase.h"
 #include "gui/app/appwindows.h"
 #include "gui/app/mainwindow.h"
-#include "gui/app/runstate.h"
 #include "gui/emulator/deleteinidialog.h"
 #include "gui/emulator/deleterecordingdialog.h"
 #include "gui/emulator/gamefilescontroller.h"
 #include "gui/emulator/moveromdialog.h"
 #include "gui/emulator/navigationcontroller.h"
+#include "gui/frame/runstate.h"
 #include "gui/gamelist/gamelistcontroller.h"
 
 #include "launchharness.h"
 #include "qtprint.h"
 #include "tempdir.h"
+#include "trashfolder.h"
 
 #include <QAbstractItemView>
 #include <QLabel>
@@ -43,21 +44,6 @@ std::string lineWithStatus(const std::string &rom, const std::string &status, co
         line[0] = '1';
     return line;
 }
-
-// The trash of these tests lives in their own folder, not in the user's.
-class TrashInTestFolder
-{
-public:
-    explicit TrashInTestFolder(const fs::path &folder)
-        : m_old(qgetenv("XDG_DATA_HOME"))
-    {
-        qputenv("XDG_DATA_HOME", QByteArray::fromStdString((folder / "share").string()));
-    }
-    ~TrashInTestFolder() { qputenv("XDG_DATA_HOME", m_old); }
-
-private:
-    QByteArray m_old;
-};
 
 // Answers the next question of dialog with its accept or reject button once it is shown, and
 // keeps the text it asked.
@@ -103,7 +89,7 @@ struct FilesHarness : LaunchHarness
 TEST(GameFiles, IndicatorsAndTheDeleteQuestionsSendTheFilesToTheTrash)
 {
     FilesHarness h(false, {launchGameLine("pong"), launchGameLine("breakout")});
-    TrashInTestFolder trash(h.dir.path());
+    const test::TrashInTestFolder trash(h.dir.path());
     writeFile(h.dir / "ini" / "pong.ini", "video none\n");
     writeFile(h.dir / "inp" / "pong", "recorded input"); // today's emulator adds no .inp
     h.start(true);

@@ -2,17 +2,17 @@
 #include "core/settings/settingsdefaults.h"
 #include "core/settings/settingsstore.h"
 #include "core/text/textfile.h"
-#include "gui/app/application.h"
 #include "gui/app/appwindows.h"
 #include "gui/app/mainwindow.h"
-#include "gui/app/runstate.h"
+#include "gui/frame/messages.h"
+#include "gui/frame/runstate.h"
 #include "gui/gamelist/gamelistcontroller.h"
 #include "gui/gamelist/gamelistmodel.h"
-#include "gui/app/preferencescontroller.h"
 #include "gui/media/driverinfodialog.h"
 #include "gui/media/gamedetailsdialog.h"
 #include "gui/media/historycontroller.h"
 #include "gui/media/infotextpane.h"
+#include "gui/preferences/preferencescontroller.h"
 
 #include "qtprint.h"
 #include "tempdir.h"
@@ -98,7 +98,7 @@ public:
         writeFile(m_dir / "ini" / "kestrune.dat", joinCrLf(lines));
         for (const auto &[name, content] : files)
             writeFile(m_dir / name, content);
-        Application::setMessageHandler([this](QMessageBox::Icon, const QString &, const QString &text) { messages << text; });
+        Messages::setMessageHandler([this](QMessageBox::Icon, const QString &, const QString &text) { messages << text; });
         windows = std::make_unique<AppWindows>(QString::fromStdString(m_dir.path().string()));
         windows->createAll();
         windows->showMain();
@@ -107,7 +107,7 @@ public:
     ~Harness()
     {
         windows.reset();
-        Application::setMessageHandler({});
+        Messages::setMessageHandler({});
     }
 
     MainWindow &main() { return *windows->main; }

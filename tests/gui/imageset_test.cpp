@@ -1,4 +1,4 @@
-#include "gui/app/imageset.h"
+#include "gui/frame/imageset.h"
 
 #include <QFile>
 #include <QImage>

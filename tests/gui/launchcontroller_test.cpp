@@ -1,8 +1,8 @@
 #include "core/emulator/emulatorstartupinfo.h"
 #include "core/options/biosinifiles.h"
 #include "gui/emulator/launchcontroller.h"
-#include "gui/emulator/processrunner.h"
-#include "gui/options/emulatorinicontroller.h"
+#include "gui/frame/emulatorinicontroller.h"
+#include "gui/frame/processrunner.h"
 
 #include "launchharness.h"
 #include "qtprint.h"

@@ -1,18 +1,18 @@
 #include "core/database/gamedatabase.h"
 #include "core/settings/columnorder.h"
 #include "core/settings/settingsdefaults.h"
-#include "gui/app/application.h"
 #include "gui/app/appwindows.h"
-#include "gui/options/optionsdialog.h"
 #include "gui/app/mainwindow.h"
-#include "gui/options/emulatorinicontroller.h"
 #include "gui/emulator/launchcontroller.h"
-#include "gui/app/runstate.h"
+#include "gui/frame/emulatorinicontroller.h"
+#include "gui/frame/messages.h"
+#include "gui/frame/runstate.h"
 #include "gui/gamelist/gamelistcontroller.h"
+#include "gui/options/optionsdialog.h"
 
 #include "qtprint.h"
-#include "zipwriter.h"
 #include "tempdir.h"
+#include "zipwriter.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -53,7 +53,7 @@ public:
     explicit StartupHarness(const std::filesystem::path &folder)
         : windows(qpath(folder))
     {
-        Application::setMessageHandler([this](QMessageBox::Icon, const QString &, const QString &text) {
+        Messages::setMessageHandler([this](QMessageBox::Icon, const QString &, const QString &text) {
             messages << text;
         });
         m_closer.setInterval(20);
@@ -66,7 +66,7 @@ public:
         m_closer.start();
         windows.createAll();
     }
-    ~StartupHarness() { Application::setMessageHandler({}); }
+    ~StartupHarness() { Messages::setMessageHandler({}); }
 
     MainWindow &main() { return *windows.main; }
     RunState &state() { return *windows.state; }

@@ -5,8 +5,8 @@
 #include "core/options/texteditor.h"
 #include "core/settings/settingsdefaults.h"
 #include "core/settings/settingsstore.h"
-#include "gui/app/application.h"
-#include "gui/app/mainframe.h"
+#include "gui/frame/mainframe.h"
+#include "gui/frame/messages.h"
 #include "gui/options/optionsdialog.h"
 #include "gui/options/runandwait.h"
 #include "support/launchharness.h"
@@ -65,7 +65,7 @@ struct Commands
         options.folders.inipath = (dir / "ini").string();
         settings.writeText(kUiSection, "preset", "0");
         writeFile(dir / "mame.ini", "");
-        Application::setMessageHandler([this](QMessageBox::Icon, const QString &, const QString &text) { messages << text; });
+        Messages::setMessageHandler([this](QMessageBox::Icon, const QString &, const QString &text) { messages << text; });
         OptionsCommands::Run run;
         run.emulatorFile = [this] { return emulator; };
         run.notepadEdit = [this] { return notepad; };
@@ -93,7 +93,7 @@ struct Commands
             return 0;
         });
     }
-    ~Commands() { Application::setMessageHandler({}); }
+    ~Commands() { Messages::setMessageHandler({}); }
 };
 
 TEST(OptionsCommands, WithoutAnEmulatorBothEntriesWarnAndOpenNothing)

@@ -5,7 +5,7 @@
 #include "core/options/presetsetting.h"
 #include "core/settings/settingsdefaults.h"
 #include "core/settings/settingsstore.h"
-#include "gui/app/application.h"
+#include "gui/frame/messages.h"
 #include "support/tempdir.h"
 
 #include <QApplication>
@@ -37,13 +37,13 @@ using test::writeFile;
 namespace fs = std::filesystem;
 
 // Messages the dialog would have shown, instead of modal boxes.
-struct Messages
+struct ShownMessages
 {
-    Messages()
+    ShownMessages()
     {
-        Application::setMessageHandler([this](QMessageBox::Icon, const QString &, const QString &text) { texts << text; });
+        Messages::setMessageHandler([this](QMessageBox::Icon, const QString &, const QString &text) { texts << text; });
     }
-    ~Messages() { Application::setMessageHandler({}); }
+    ~ShownMessages() { Messages::setMessageHandler({}); }
     QStringList texts;
 };
 
@@ -54,7 +54,7 @@ struct Harness
     EmulatorOptions options;
     SettingsStore settings{dir / "ini" / "kestrune.ini"};
     OptionsDialog dialog;
-    Messages messages;
+    ShownMessages messages;
     std::vector<FileChoice> asked;
     QString nextChoice;
 

@@ -2,7 +2,7 @@
 #include "gui/media/moviepane.h"
 #include "gui/media/paneareacontroller.h"
 
-#include "gui/app/panetabscontroller.h"
+#include "gui/view/panetabscontroller.h"
 
 #include "launchharness.h"
 #include "zipwriter.h"

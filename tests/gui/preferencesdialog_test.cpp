@@ -1,6 +1,6 @@
 // The Preferences window on its own: what its controls keep consistent by themselves.
-#include "gui/app/application.h"
-#include "gui/app/preferencesdialog.h"
+#include "gui/frame/messages.h"
+#include "gui/preferences/preferencesdialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,11 +23,11 @@ class PreferencesWindow : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Application::setMessageHandler([this](QMessageBox::Icon, const QString &, const QString &text) { messages << text; });
+        Messages::setMessageHandler([this](QMessageBox::Icon, const QString &, const QString &text) { messages << text; });
     }
     void TearDown() override
     {
-        Application::setMessageHandler({});
+        Messages::setMessageHandler({});
         PreferencesDialog::setFolderPicker({});
     }
     QStringList messages;

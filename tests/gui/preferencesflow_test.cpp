@@ -3,16 +3,16 @@
 #include "core/settings/settingsdefaults.h"
 #include "core/settings/settingsstore.h"
 #include "core/text/textfile.h"
-#include "gui/app/application.h"
 #include "gui/app/appwindows.h"
-#include "gui/app/mainframe.h"
 #include "gui/app/mainwindow.h"
-#include "gui/app/preferencescontroller.h"
-#include "gui/app/preferencesdialog.h"
-#include "gui/app/runstate.h"
-#include "gui/app/shellcontroller.h"
+#include "gui/frame/emulatorinicontroller.h"
+#include "gui/frame/mainframe.h"
+#include "gui/frame/messages.h"
+#include "gui/frame/runstate.h"
 #include "gui/gamelist/gamelistcontroller.h"
-#include "gui/options/emulatorinicontroller.h"
+#include "gui/languages/languagecontroller.h"
+#include "gui/preferences/preferencescontroller.h"
+#include "gui/preferences/preferencesdialog.h"
 
 #include "qtprint.h"
 #include "tempdir.h"
@@ -72,7 +72,7 @@ public:
         }
         if (files)
             files(dir);
-        Application::setMessageHandler([this](QMessageBox::Icon, const QString &, const QString &text) { messages << text; });
+        Messages::setMessageHandler([this](QMessageBox::Icon, const QString &, const QString &text) { messages << text; });
         windows = std::make_unique<AppWindows>(QString::fromStdString(dir.path().string()));
         windows->createAll();
         windows->showMain();
@@ -81,7 +81,7 @@ public:
     ~Program()
     {
         windows.reset();
-        Application::setMessageHandler({});
+        Messages::setMessageHandler({});
         PreferencesDialog::setFilePicker({});
     }
 

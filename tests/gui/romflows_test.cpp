@@ -1,23 +1,20 @@
 #include "core/database/gamedatabase.h"
 #include "core/settings/columnorder.h"
 #include "core/settings/settingsdefaults.h"
-#include "gui/app/application.h"
 #include "gui/app/appwindows.h"
-#include "gui/app/mainwindow.h"
-#include "gui/app/runstate.h"
-#include "gui/gamelist/gamelistcontroller.h"
-#include "gui/options/emulatorinicontroller.h"
 #include "gui/app/mainwindow.h"
 #include "gui/database/badromsdialog.h"
 #include "gui/database/initromsdialog.h"
 #include "gui/database/machinelistrun.h"
 #include "gui/database/setupwizard.h"
 #include "gui/database/taskdialog.h"
+#include "gui/frame/emulatorinicontroller.h"
+#include "gui/frame/messages.h"
+#include "gui/frame/runstate.h"
 #include "gui/gamelist/gamelistcontroller.h"
-#include "gui/options/emulatorinicontroller.h"
 
+#include "gui/frame/processrunner.h"
 #include "tempdir.h"
-#include "gui/emulator/processrunner.h"
 #include "zipwriter.h"
 
 #include <QAction>
@@ -122,9 +119,9 @@ public:
                 it->second(modal);
         });
         m_timer.start();
-        Application::setMessageHandler([this](QMessageBox::Icon, const QString &, const QString &text) { messages << text; });
+        Messages::setMessageHandler([this](QMessageBox::Icon, const QString &, const QString &text) { messages << text; });
     }
-    ~ModalDriver() { Application::setMessageHandler({}); }
+    ~ModalDriver() { Messages::setMessageHandler({}); }
 
     std::map<QString, std::function<void(QWidget *)>> steps;
     QStringList messages;
@@ -282,7 +279,7 @@ TEST(SetupWizardFlow, AnEmulatorElsewhereIsLinkedIntoTheFolderOnRequest)
         if (nameTaken)
             writeFile(front.dir / "mame", "not the emulator");
         QStringList questions;
-        Application::setQuestionHandler([&](const QString &, const QString &text) {
+        Messages::setQuestionHandler([&](const QString &, const QString &text) {
             questions << text;
             return true;
         });
@@ -303,7 +300,7 @@ TEST(SetupWizardFlow, AnEmulatorElsewhereIsLinkedIntoTheFolderOnRequest)
         windows.createAll();
         windows.showMain();
         ASSERT_TRUE(QTest::qWaitFor([&] { return windows.state->activationDone(); }, 10000));
-        Application::setQuestionHandler({});
+        Messages::setQuestionHandler({});
         if (nameTaken) {
             EXPECT_TRUE(questions.isEmpty());
             EXPECT_EQ(driver.messages, QStringList({"The mame file must be in the same folder as Kestrune !"}));

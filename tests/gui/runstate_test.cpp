@@ -1,7 +1,7 @@
 #include "core/gamelist/listedgames.h"
 #include "core/settings/settingsstore.h"
-#include "gui/app/mainframe.h"
-#include "gui/app/runstate.h"
+#include "gui/frame/mainframe.h"
+#include "gui/frame/runstate.h"
 #include "gui/gamelist/gamelistcontroller.h"
 
 #include "launchharness.h"

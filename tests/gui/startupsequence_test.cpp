@@ -1,4 +1,4 @@
-#include "gui/app/startupsequence.h"
+#include "gui/frame/startupsequence.h"
 
 #include <QCoreApplication>
 #include <QTest>

@@ -2,14 +2,14 @@
 #include "core/database/gamedatabase.h"
 #include "core/settings/settingsdefaults.h"
 #include "core/settings/settingsstore.h"
-#include "gui/app/application.h"
 #include "gui/app/appwindows.h"
-#include "gui/app/languagemanager.h"
-#include "gui/app/languagetranslator.h"
-#include "gui/app/mainframe.h"
 #include "gui/app/mainwindow.h"
-#include "gui/app/runstate.h"
-#include "gui/app/shellcontroller.h"
+#include "gui/frame/mainframe.h"
+#include "gui/frame/messages.h"
+#include "gui/frame/runstate.h"
+#include "gui/languages/languagecontroller.h"
+#include "gui/languages/languagemanager.h"
+#include "gui/languages/languagetranslator.h"
 
 #include "showntexts.h"
 #include "tempdir.h"
@@ -64,7 +64,7 @@ public:
         fs::create_directories(dir / "lang");
         for (const auto &entry : fs::directory_iterator(fs::path(KESTRUNE_SOURCE_DIR) / "data" / "lang"))
             fs::copy_file(entry.path(), dir / "lang" / entry.path().filename());
-        Application::setMessageHandler([this](QMessageBox::Icon, const QString &, const QString &text) { messages << text; });
+        Messages::setMessageHandler([this](QMessageBox::Icon, const QString &, const QString &text) { messages << text; });
         windows = std::make_unique<AppWindows>(QString::fromStdString(dir.path().string()));
         windows->createAll();
         windows->showMain();
@@ -72,9 +72,9 @@ public:
     }
     ~RunningProgram()
     {
-        windows->shell->setLanguage(0);
+        windows->languages->setLanguage(0);
         windows.reset();
-        Application::setMessageHandler({});
+        Messages::setMessageHandler({});
     }
     void switchTo(int index)
     {
@@ -103,7 +103,7 @@ TEST(Translations, DutchGermanAndFrenchCoverEveryTextOfEveryWindowAndEnglishCome
         ASSERT_TRUE(program.windows->frame->actLanguage[static_cast<std::size_t>(index)]->isEnabled());
         program.switchTo(index);
         ASSERT_TRUE(program.messages.isEmpty()) << program.messages.join(QLatin1Char('\n')).toStdString();
-        const LanguageTranslator *translator = program.windows->shell->languages()->translator();
+        const LanguageTranslator *translator = program.windows->languages->languages()->translator();
         ASSERT_NE(translator, nullptr);
         const std::map<QString, QString> shown = textsByPlace();
         QStringList untranslated;

@@ -5,16 +5,16 @@
 
 #include "core/database/gamedatabase.h"
 #include "core/database/gameinfo.h"
+#include "core/options/emulatoriniwrite.h"
 #include "core/settings/settingsdefaults.h"
 #include "core/settings/settingsstore.h"
-#include "core/options/emulatoriniwrite.h"
-#include "gui/app/application.h"
 #include "gui/app/appwindows.h"
 #include "gui/app/mainwindow.h"
-#include "gui/options/emulatorinicontroller.h"
 #include "gui/emulator/launchcontroller.h"
+#include "gui/frame/emulatorinicontroller.h"
+#include "gui/frame/messages.h"
+#include "gui/frame/runstate.h"
 #include "gui/gamelist/gamelistcontroller.h"
-#include "gui/app/runstate.h"
 
 #include "tempdir.h"
 
@@ -58,11 +58,11 @@ public:
         for (const auto &line : databaseLines)
             database += line + "\r\n";
         writeFile(dir / "ini" / "kestrune.dat", database);
-        Application::setMessageHandler([this](QMessageBox::Icon, const QString &, const QString &text) { messages << text; });
+        Messages::setMessageHandler([this](QMessageBox::Icon, const QString &, const QString &text) { messages << text; });
     }
     ~LaunchHarness()
     {
-        Application::setMessageHandler({});
+        Messages::setMessageHandler({});
         delete windows;
     }
 

@@ -1,11 +1,11 @@
 #include "core/settings/settingsdefaults.h"
 #include "core/settings/settingsstore.h"
-#include "gui/app/application.h"
 #include "gui/app/appwindows.h"
-#include "gui/app/runstate.h"
 #include "gui/app/mainwindow.h"
 #include "gui/database/badromsdialog.h"
 #include "gui/database/setupwizard.h"
+#include "gui/frame/messages.h"
+#include "gui/frame/runstate.h"
 #include "gui/gamelist/customizecolumnsdialog.h"
 #include "gui/gamelist/customizetoolbardialog.h"
 
@@ -35,10 +35,10 @@ public:
     explicit DesktopStart(const TempDir &dir)
         : m_windows(QString::fromStdString(dir.path().string()))
     {
-        Application::setMessageHandler([this](QMessageBox::Icon, const QString &, const QString &text) { messages << text; });
+        Messages::setMessageHandler([this](QMessageBox::Icon, const QString &, const QString &text) { messages << text; });
         m_windows.createAll();
     }
-    ~DesktopStart() { Application::setMessageHandler({}); }
+    ~DesktopStart() { Messages::setMessageHandler({}); }
 
     bool start()
     {

@@ -1,37 +1,38 @@
 #include "gui/app/appwindows.h"
 
-#include "gui/app/aboutdialog.h"
-#include "gui/app/hintblocker.h"
-#include "gui/app/loadingwindow.h"
 #include "gui/app/mainwindow.h"
-#include "gui/app/runstate.h"
-#include "gui/app/startupsequence.h"
-#include "gui/app/windowcontroller.h"
-#include "gui/emulator/launchcontroller.h"
-#include "gui/gamelist/gamelistcontroller.h"
-#include "gui/options/emulatorinicontroller.h"
-#include "gui/app/preferencescontroller.h"
-#include "gui/media/infotextpane.h"
-#include "gui/app/preferencesdialog.h"
-#include "gui/app/shellcontroller.h"
-#include "gui/app/panetabscontroller.h"
 #include "gui/database/badromsdialog.h"
 #include "gui/database/initromsdialog.h"
 #include "gui/database/setupwizard.h"
 #include "gui/emulator/deleteinidialog.h"
 #include "gui/emulator/deleterecordingdialog.h"
 #include "gui/emulator/gamefilescontroller.h"
+#include "gui/emulator/launchcontroller.h"
+#include "gui/emulator/loadingwindow.h"
 #include "gui/emulator/moveromdialog.h"
 #include "gui/emulator/navigationcontroller.h"
+#include "gui/frame/emulatorinicontroller.h"
+#include "gui/frame/hintblocker.h"
+#include "gui/frame/runstate.h"
+#include "gui/frame/startupsequence.h"
 #include "gui/gamelist/customizecolumnsdialog.h"
 #include "gui/gamelist/customizetoolbardialog.h"
+#include "gui/gamelist/gamelistcontroller.h"
+#include "gui/languages/languagecontroller.h"
 #include "gui/media/driverinfodialog.h"
 #include "gui/media/gamedetailsdialog.h"
 #include "gui/media/historycontroller.h"
 #include "gui/media/imagepane.h"
+#include "gui/media/infotextpane.h"
 #include "gui/media/paneareacontroller.h"
 #include "gui/options/optionscommands.h"
 #include "gui/options/optionsdialog.h"
+#include "gui/preferences/preferencescontroller.h"
+#include "gui/preferences/preferencesdialog.h"
+#include "gui/shell/aboutdialog.h"
+#include "gui/shell/shellcontroller.h"
+#include "gui/view/panetabscontroller.h"
+#include "gui/view/windowcontroller.h"
 
 namespace kestrune {
 
@@ -69,7 +70,7 @@ void AppWindows::createAll()
 
     emulatorIni = new EmulatorIniController(*state, *frame, *sequence);
     launch = new LaunchController(*state, *frame, *sequence, emulatorIni);
-    gameList = new GameListController(*state, *frame, *sequence, this);
+    gameList = new GameListController(*state, *frame, *sequence);
     window = new WindowController(*state, *frame, *sequence, gameList);
     // The start commands take the record of the row the list has selected.
     state->setSelectedGameProvider([this] { return gameList->selectedGame(); });
@@ -86,6 +87,7 @@ void AppWindows::createAll()
     QObject::connect(launch, &LaunchController::aboutToStartGame, panes, &PaneAreaController::ShowStaticPicture);
 
     paneTabs = new PaneTabsController(*state, *frame, *sequence);
+    languages = new LanguageController(*state, *frame, *sequence);
     shell = new ShellController(*state, *frame, *sequence, [this] { return about; });
     shell->setListImage = [this](int index, const QIcon &icon) { gameList->setBaseImage(index, icon); };
 
@@ -93,30 +95,41 @@ void AppWindows::createAll()
 
     options = new OptionsDialog(main);
     optionsCommands = OptionsCommands::forRun(*state, *frame, *emulatorIni, options);
+    badRoms = new BadRomsDialog(main);
+    const DatabaseRun databaseRun{state, frame, emulatorIni, badRoms};
     initRoms = new InitRomsDialog(main);
-    initRoms->attach(this);
+    initRoms->attach(databaseRun);
     preferences = new PreferencesDialog(main);
     setupWizard = new SetupWizard(main);
-    setupWizard->attach(this);
+    setupWizard->attach(databaseRun);
     about = new AboutDialog(main);
     deleteIni = new DeleteIniDialog(main);
     deleteRecording = new DeleteRecordingDialog(main);
-    badRoms = new BadRomsDialog(main);
     customizeColumns = new CustomizeColumnsDialog(main);
     moveRom = new MoveRomDialog(main);
     driverInfo = new DriverInfoDialog(main);
     loading = new LoadingWindow(main);
     gameDetails = new GameDetailsDialog(main);
     customizeToolbar = new CustomizeToolbarDialog(main);
+    gameList->setCustomizeDialogs(customizeColumns, customizeToolbar);
+    QObject::connect(initRoms, &InitRomsDialog::databaseRebuilt, gameList, &GameListController::databaseRebuilt);
+    QObject::connect(initRoms, &InitRomsDialog::reapplyThePrefix, gameList, &GameListController::reapplyThePrefix);
 
     gameFiles = new GameFilesController(*state, *frame, *gameList, {deleteRecording, deleteIni, moveRom});
     // A game's options may have created its ini file: the status bar's INI panel follows.
     QObject::connect(optionsCommands, &OptionsCommands::gameOptionsClosed, gameFiles,
                      &GameFilesController::RefreshFileIndicators);
     navigation = new NavigationController(*state, *frame, *gameList, *launch);
+    gameList->navigationActive = [this] { return navigation->navigationOn(); };
+    gameList->navigationKey = [this](QKeyEvent *event) {
+        navigation->ControllerKey(event);
+        return false;
+    };
     history = new HistoryController(*state, *frame, *sequence, gameList, driverInfo, gameDetails);
     // The History tab is one of the panes: its refresh runs through the pane area.
     history->refreshPanes = [this] { panes->RefreshPanes(); };
+    // A change of list mode empties the History tab's text.
+    QObject::connect(gameList, &GameListController::clearPanesRequested, history->historyscherm(), &InfoTextPane::clear);
     panes->showHistory = [this] { history->BuildInfoText(); };
     // A refresh ends with the status bar's file indicators; a move and a random start ask for one.
     QObject::connect(panes, &PaneAreaController::panesRefreshed, gameFiles, &GameFilesController::RefreshFileIndicators);
@@ -131,7 +144,8 @@ void AppWindows::createAll()
     navigation->refreshPanes = refreshShownGame;
 
     // The preferences after the dialog they drive.
-    preferencesController = new PreferencesController(*state, *frame, *sequence, this);
+    preferencesController = new PreferencesController(*state, *frame, *sequence, preferences, emulatorIni, gameList);
+    preferencesController->initialiseRoms = [this] { initRoms->Initialise1Click(); };
     paneTabs->textPane = [this] { return static_cast<QWidget *>(history->historyscherm2()); };
     paneTabs->screenshotPane = [this] { return static_cast<QWidget *>(panes->snap()); };
     paneTabs->refreshPanes = [this] { panes->RefreshPanes(); };

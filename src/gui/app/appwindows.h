@@ -13,6 +13,7 @@ class StartupSequence;
 class WindowController;
 class PreferencesController;
 class ShellController;
+class LanguageController;
 class PaneTabsController;
 class EmulatorIniController;
 class LaunchController;
@@ -44,11 +45,13 @@ class CustomizeToolbarDialog;
 //
 //   RunState (settings, database, folders, preferences, data files, emulator runner)
 //      ↑ read by
-//   features: WindowController (app), GameListController (gamelist), LaunchController
-//   (emulator), EmulatorIniController (options), the dialogs of database/, emulator/, media/
+//   features: WindowController (view), GameListController (gamelist), LaunchController
+//   (emulator), PreferencesController (preferences), the dialogs of database/, emulator/, media/
 //      ↓ fill
 //   MainFrame (built by MainWindow: menus, tool bar, list area, pane area, status bar)
-// Each feature adds its start-up and close steps to the StartupSequence.
+// Each feature adds its start-up and close steps to the StartupSequence. No feature sees this
+// object: what one needs of another is handed to it here, as a signal, a hook or the game
+// list's GameListAccess.
 class AppWindows
 {
 public:
@@ -75,6 +78,7 @@ public:
     NavigationController *navigation = nullptr;
     HistoryController *history = nullptr;
     ShellController *shell = nullptr;
+    LanguageController *languages = nullptr;
     PaneTabsController *paneTabs = nullptr;
     PreferencesController *preferencesController = nullptr;
 

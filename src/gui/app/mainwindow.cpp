@@ -1,10 +1,10 @@
 #include "gui/app/mainwindow.h"
 
-#include "gui/app/statuspanels.h"
-#include "gui/app/uitexts.h"
+#include "gui/frame/statuspanels.h"
+#include "gui/languages/uitexts.h"
 
-#include "gui/app/imageset.h"
-#include "gui/app/startupsequence.h"
+#include "gui/frame/imageset.h"
+#include "gui/frame/startupsequence.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/app/mainframe.h"
+#include "gui/frame/mainframe.h"
 
 #include <QMainWindow>
 

@@ -2,16 +2,15 @@
 
 #include "core/database/gamedatabase.h"
 #include "core/settings/settingsdefaults.h"
-#include "gui/app/application.h"
-#include "gui/app/appwindows.h"
-#include "gui/app/mainframe.h"
+#include "gui/frame/mainframe.h"
+#include "gui/frame/messages.h"
 #include <QMainWindow>
-#include "gui/app/runstate.h"
-#include "gui/app/textcodec.h"
 #include "gui/database/badromsdialog.h"
 #include "gui/database/machinelistrun.h"
 #include "gui/database/taskdialog.h"
-#include "gui/emulator/processrunner.h"
+#include "gui/frame/processrunner.h"
+#include "gui/frame/runstate.h"
+#include "gui/frame/textcodec.h"
 
 #include <QAction>
 #include <QLabel>
@@ -38,31 +37,31 @@ InitRomsDialog::InitRomsDialog(QWidget *parent)
     connect(m_mameini, &MachineListRun::failed, this, &InitRomsDialog::runFailed);
 }
 
-void InitRomsDialog::attach(AppWindows *app)
+void InitRomsDialog::attach(const DatabaseRun &run)
 {
-    m_app = app;
-    if (!app || m_scannen)
+    m_run = run;
+    if (!run.state || !run.frame || m_scannen)
         return;
-    m_scannen = new TaskDialog(app->frame->mainWindow);
+    m_scannen = new TaskDialog(run.frame->mainWindow);
     connect(m_scannen, &TaskDialog::created, this, &InitRomsDialog::scannenCreated);
     connect(m_scannen, &TaskDialog::stopRequested, m_mameini, &MachineListRun::stop);
-    connect(app->frame->actInitializeRoms, &QAction::triggered, this, &InitRomsDialog::Initialise1Click);
-    app->frame->actInitializeRoms->setEnabled(true);
+    connect(run.frame->actInitializeRoms, &QAction::triggered, this, &InitRomsDialog::Initialise1Click);
+    run.frame->actInitializeRoms->setEnabled(true);
 }
 
 void InitRomsDialog::Initialise1Click()
 {
-    AppWindows *main = m_app;
+    const DatabaseRun *main = m_run.state ? &m_run : nullptr;
     if (!main || !m_scannen || m_running)
         return;
     if (main->state->emulatorFile().isEmpty()) {
-        Application::showMessage(main->frame->mainWindow, QMessageBox::Warning, tr("Kestrune"), QStringLiteral("\n") + tr("No Mame binary selected !"));
+        Messages::showMessage(main->frame->mainWindow, QMessageBox::Warning, tr("Kestrune"), QStringLiteral("\n") + tr("No Mame binary selected !"));
         return;
     }
     // The list in memory lacks the play counters of a file start-up could not read: a new
     // database would replace them with nothing.
     if (!main->state->databaseLoaded()) {
-        Application::showMessage(main->frame->mainWindow, QMessageBox::Warning, tr("Kestrune"),
+        Messages::showMessage(main->frame->mainWindow, QMessageBox::Warning, tr("Kestrune"),
                                  tr("The game database %1 could not be read when Kestrune started. Initializing the roms "
                                     "now would replace it and lose every play count and play time, so nothing was "
                                     "changed.\nRestart Kestrune once the file can be read.")
@@ -91,7 +90,7 @@ void InitRomsDialog::Initialise1Click()
 
 void InitRomsDialog::scannenCreated()
 {
-    AppWindows *main = m_app;
+    const DatabaseRun *main = m_run.state ? &m_run : nullptr;
     if (!main || m_running)
         return;
     m_running = true;
@@ -113,7 +112,7 @@ void InitRomsDialog::runFailed(const QString &reason)
 
 void InitRomsDialog::mameiniTerminate()
 {
-    AppWindows *main = m_app;
+    const DatabaseRun *main = m_run.state ? &m_run : nullptr;
     if (!main)
         return;
     m_scannen->setStopShown(false);

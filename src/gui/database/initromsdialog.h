@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/database/databaserun.h"
+
 #include <QDialog>
 
 #include <string>
@@ -8,7 +10,6 @@
 namespace kestrune {
 
 class MachineListRun;
-class AppWindows;
 class TaskDialog;
 
 // The Initialize Roms window (TForm3). It is never shown: it holds the flow behind Setup >
@@ -22,7 +23,7 @@ public:
     explicit InitRomsDialog(QWidget *parent = nullptr);
 
     // Connects the flow to Setup > "Initialize Roms" and to the run's state and frame.
-    void attach(AppWindows *app);
+    void attach(const DatabaseRun &run);
 
     TaskDialog *scannen() const { return m_scannen; }
     MachineListRun *mameini() const { return m_mameini; }
@@ -45,7 +46,7 @@ private:
     void mameiniTerminate();
     void runFailed(const QString &reason);
 
-    AppWindows *m_app = nullptr;
+    DatabaseRun m_run;
     MachineListRun *m_mameini;
     TaskDialog *m_scannen = nullptr;
     bool m_running = false;

@@ -3,10 +3,10 @@
 #include "core/database/romaudit.h"
 #include "core/database/streamedmachinelist.h"
 
-#include "gui/app/runstate.h"
-#include "gui/app/textcodec.h"
-#include "gui/emulator/processrunner.h"
-#include "gui/options/emulatorinicontroller.h"
+#include "gui/frame/emulatorinicontroller.h"
+#include "gui/frame/processrunner.h"
+#include "gui/frame/runstate.h"
+#include "gui/frame/textcodec.h"
 
 #include <QCoreApplication>
 #include <QDate>

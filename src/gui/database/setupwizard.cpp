@@ -3,14 +3,13 @@
 #include "core/gamelist/gamelistcolumns.h"
 #include "core/settings/columnorder.h"
 #include "core/settings/settingsdefaults.h"
-#include "gui/app/application.h"
-#include "gui/app/appwindows.h"
-#include "gui/app/mainframe.h"
-#include "gui/app/runstate.h"
-#include "gui/app/textcodec.h"
 #include "gui/database/badromsdialog.h"
 #include "gui/database/machinelistrun.h"
-#include "gui/emulator/processrunner.h"
+#include "gui/frame/mainframe.h"
+#include "gui/frame/messages.h"
+#include "gui/frame/processrunner.h"
+#include "gui/frame/runstate.h"
+#include "gui/frame/textcodec.h"
 
 #include <QAction>
 #include <QApplication>
@@ -135,7 +134,7 @@ SetupWizard::SetupWizard(QWidget *parent)
 
 QString SetupWizard::optionalFileLines(bool aligned) const
 {
-    const AppWindows *main = m_app;
+    const DatabaseRun *main = m_run.state ? &m_run : nullptr;
     const QString folder = main ? main->state->frontDir() : QString();
     const auto line = [&](const char *found, const char *notFound, const char *file, const char *other = nullptr) {
         const bool present = fileIn(folder, file) || (other && fileIn(folder, other));
@@ -179,7 +178,7 @@ void SetupWizard::showEvent(QShowEvent *event)
     if (m_running)
         return;
     heading->setText(tr("Welcome to Kestrune."));
-    AppWindows *main = m_app;
+    const DatabaseRun *main = m_run.state ? &m_run : nullptr;
     const QString emulator = main ? main->state->emulatorFile() : QString();
     Button1->setVisible(true);
     exitbutton->setVisible(true);
@@ -200,7 +199,7 @@ void SetupWizard::showEvent(QShowEvent *event)
 
 void SetupWizard::Button1Click()
 {
-    AppWindows *main = m_app;
+    const DatabaseRun *main = m_run.state ? &m_run : nullptr;
     if (!main)
         return;
     const QString chosen = m_chooser(this, main->state->frontDir());
@@ -215,7 +214,7 @@ void SetupWizard::Button1Click()
     const QString lower = name.toLower();
     if (lower == QLatin1String("mame32.exe") || lower == QLatin1String("mame32pp.exe") || lower == QLatin1String("mame32")
         || lower == QLatin1String("mame32pp")) {
-        Application::showMessage(this, QMessageBox::Warning, tr("Kestrune"), tr("Kestrune does not support Mame32 binaries"));
+        Messages::showMessage(this, QMessageBox::Warning, tr("Kestrune"), tr("Kestrune does not support Mame32 binaries"));
         return;
     }
     if (folder.isEmpty() || folder != front) {
@@ -224,18 +223,18 @@ void SetupWizard::Button1Click()
         const QString link = main->state->frontDir() + name;
         const QFileInfo existing(link);
         if (existing.exists() || existing.isSymLink() || !info.isFile() || !info.isExecutable()) {
-            Application::showMessage(this, QMessageBox::Warning, tr("Kestrune"),
+            Messages::showMessage(this, QMessageBox::Warning, tr("Kestrune"),
                                      tr("The mame file must be in the same folder as Kestrune !"));
             return;
         }
-        const bool makeLink = Application::askQuestion(
+        const bool makeLink = Messages::askQuestion(
             this, tr("Kestrune"),
             tr("The mame file must be in the same folder as Kestrune !") + QStringLiteral("\n\n")
                 + tr("Make a link to %1 in the front-end folder %2 and use it?").arg(info.absoluteFilePath(), main->state->frontDir()));
         if (!makeLink)
             return;
         if (!QFile::link(info.absoluteFilePath(), link)) {
-            Application::showMessage(this, QMessageBox::Warning, tr("Kestrune"),
+            Messages::showMessage(this, QMessageBox::Warning, tr("Kestrune"),
                                      tr("The link %1 could not be made.").arg(link));
             return;
         }
@@ -268,7 +267,7 @@ void SetupWizard::setStatus(const QString &text)
 
 void SetupWizard::Button2Click()
 {
-    AppWindows *main = m_app;
+    const DatabaseRun *main = m_run.state ? &m_run : nullptr;
     if (!main || m_running)
         return;
     memo1->setText(tr("Kestrune will now initialize roms."));
@@ -290,7 +289,7 @@ void SetupWizard::runFailed(const QString &reason)
     stopbutton->setVisible(false);
     setBusy(false);
     setStatus(tr("The emulator's machine list could not be read."));
-    Application::showMessage(this, QMessageBox::Warning, tr("Kestrune"),
+    Messages::showMessage(this, QMessageBox::Warning, tr("Kestrune"),
                              reason + QStringLiteral("\n\n") + tr("The game database was not changed."));
     Button2->setEnabled(true);
     exitbutton->setEnabled(true);
@@ -298,7 +297,7 @@ void SetupWizard::runFailed(const QString &reason)
 
 void SetupWizard::mameini2Terminate()
 {
-    AppWindows *main = m_app;
+    const DatabaseRun *main = m_run.state ? &m_run : nullptr;
     if (!main)
         return;
     stopbutton->setVisible(false);
@@ -327,7 +326,7 @@ void SetupWizard::mameini2Terminate()
     m_running = false;
     setBusy(false);
     if (!result.databaseSaved)
-        Application::showMessage(this, QMessageBox::Warning, tr("Kestrune"),
+        Messages::showMessage(this, QMessageBox::Warning, tr("Kestrune"),
                                  tr("The game database could not be written: %1").arg(decodeText(result.saveError)));
 
     if (showbadroms->isChecked()) {

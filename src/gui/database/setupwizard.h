@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/database/databaserun.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -12,7 +14,6 @@ class QPushButton;
 namespace kestrune {
 
 class MachineListRun;
-class AppWindows;
 
 // The first-run setup wizard (TForm5): finds or lets the user choose the emulator, then runs
 // the machine list, the ROM audit of the front-end folder's roms/ and the database build, and
@@ -31,7 +32,7 @@ public:
 
     MachineListRun *mameini2() const { return m_mameini2; }
     // The run's state and frame the wizard reads and fills.
-    void attach(AppWindows *app) { m_app = app; }
+    void attach(const DatabaseRun &run) { m_run = run; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -59,7 +60,7 @@ private:
     QPushButton *Button2;
     QPushButton *exitbutton;
     QPushButton *stopbutton; // shown while the emulator prints its list
-    AppWindows *m_app = nullptr;
+    DatabaseRun m_run;
     MachineListRun *m_mameini2;
     FileChooser m_chooser;
     bool m_running = false;

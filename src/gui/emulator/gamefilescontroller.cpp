@@ -4,14 +4,14 @@
 #include "core/emulator/gamefiles.h"
 #include "core/emulator/recordingfile.h"
 #include "core/text/textutil.h"
-#include "gui/app/application.h"
-#include "gui/app/mainframe.h"
-#include "gui/app/runstate.h"
-#include "gui/app/textcodec.h"
 #include "gui/emulator/deleteinidialog.h"
 #include "gui/emulator/deleterecordingdialog.h"
 #include "gui/emulator/moveromdialog.h"
-#include "gui/gamelist/gamelistcontroller.h"
+#include "gui/frame/gamelistaccess.h"
+#include "gui/frame/mainframe.h"
+#include "gui/frame/messages.h"
+#include "gui/frame/runstate.h"
+#include "gui/frame/textcodec.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -27,7 +27,7 @@
 
 namespace kestrune {
 
-GameFilesController::GameFilesController(RunState &state, MainFrame &frame, GameListController &gameList,
+GameFilesController::GameFilesController(RunState &state, MainFrame &frame, GameListAccess &gameList,
                                          Dialogs dialogs)
     : QObject(frame.mainWindow)
     , m_state(state)
@@ -104,7 +104,7 @@ bool GameFilesController::refuseUnsafeName(const Tgameinfo &game)
 {
     if (isSetName(game.romname))
         return false;
-    Application::showMessage(m_frame.mainWindow, QMessageBox::Warning, tr("Warning !"),
+    Messages::showMessage(m_frame.mainWindow, QMessageBox::Warning, tr("Warning !"),
                          tr("'%1' is not a set name the emulator uses: its files are left alone.").arg(setNameText(game)));
     return true;
 }
@@ -115,7 +115,7 @@ bool GameFilesController::RecycleFile(const QString &path)
         return true;
     if (QFile::moveToTrash(path))
         return true;
-    Application::showMessage(m_frame.mainWindow, QMessageBox::Warning, tr("Warning !"),
+    Messages::showMessage(m_frame.mainWindow, QMessageBox::Warning, tr("Warning !"),
                          tr("%1 could not be moved to the trash (no trash can be used on its file system). "
                             "Nothing was deleted.")
                              .arg(QDir::toNativeSeparators(path)));
@@ -177,7 +177,7 @@ void GameFilesController::moveConfirmed(const QString &setName)
     const fs::path quarantine = BadRomsFolder(front);
     std::error_code ec;
     if (fs::exists(quarantine, ec) && !fs::is_directory(quarantine, ec)) {
-        Application::showMessage(m_frame.mainWindow, QMessageBox::Warning, tr("Warning !"),
+        Messages::showMessage(m_frame.mainWindow, QMessageBox::Warning, tr("Warning !"),
                              tr("%1 is a file, not a folder: nothing was moved.")
                                  .arg(QDir::toNativeSeparators(decodeText(quarantine.string()))));
         return;
@@ -197,12 +197,12 @@ void GameFilesController::moveConfirmed(const QString &setName)
                                          decodeText(move.error));
     }
     if (!failures.isEmpty())
-        Application::showMessage(m_frame.mainWindow, QMessageBox::Warning, tr("Warning !"),
+        Messages::showMessage(m_frame.mainWindow, QMessageBox::Warning, tr("Warning !"),
                              tr("These files could not be moved and stay where they are:") + QLatin1Char('\n') +
                                  failures.join(QLatin1Char('\n')));
     if (!moved) {
         if (failures.isEmpty())
-            Application::showMessage(m_frame.mainWindow, QMessageBox::Information, QString(),
+            Messages::showMessage(m_frame.mainWindow, QMessageBox::Information, QString(),
                                      tr("This Rom File is merged within another Rom zipfile and cannot be deleted."));
         return;
     }

@@ -10,7 +10,7 @@ namespace kestrune {
 
 class DeleteIniDialog;
 class DeleteRecordingDialog;
-class GameListController;
+class GameListAccess;
 class MainFrame;
 class MoveRomDialog;
 class RunState;
@@ -31,7 +31,7 @@ public:
         MoveRomDialog *moveRom = nullptr;
     };
 
-    GameFilesController(RunState &state, MainFrame &frame, GameListController &gameList, Dialogs dialogs);
+    GameFilesController(RunState &state, MainFrame &frame, GameListAccess &gameList, Dialogs dialogs);
 
     // Brings the panes up to date after a move (the pane area and, in the combined pane, the text
     // below the screenshot); set by the wiring.
@@ -61,7 +61,7 @@ private:
 
     RunState &m_state;
     MainFrame &m_frame;
-    GameListController &m_gameList;
+    GameListAccess &m_gameList;
     Dialogs m_dialogs;
 };
 

@@ -5,15 +5,15 @@
 #include "core/emulator/recordingfile.h"
 #include "core/text/textfile.h"
 #include "core/text/textutil.h"
-#include "gui/app/application.h"
-#include "gui/app/mainframe.h"
+#include "gui/frame/mainframe.h"
+#include "gui/frame/messages.h"
 #include <QMainWindow>
-#include "gui/app/runstate.h"
-#include "gui/app/startupsequence.h"
-#include "gui/app/textcodec.h"
-#include "gui/emulator/processrunner.h"
 #include "gui/emulator/runfailure.h"
-#include "gui/options/emulatorinicontroller.h"
+#include "gui/frame/emulatorinicontroller.h"
+#include "gui/frame/processrunner.h"
+#include "gui/frame/runstate.h"
+#include "gui/frame/startupsequence.h"
+#include "gui/frame/textcodec.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -101,7 +101,7 @@ bool LaunchController::emulatorKnownOrWarn()
 {
     if (!m_run.emulatorFile().isEmpty())
         return true;
-    Application::showMessage(m_frame.mainWindow, QMessageBox::Warning, tr("Warning"),
+    Messages::showMessage(m_frame.mainWindow, QMessageBox::Warning, tr("Warning"),
                              QStringLiteral("\n") + tr("No Mame binary selected !"));
     return false;
 }
@@ -165,7 +165,7 @@ bool LaunchController::setNameOrRefuse(const Tgameinfo &game)
 
 void LaunchController::showError(const QString &text)
 {
-    Application::showMessage(m_frame.mainWindow, QMessageBox::Warning, tr("Kestrune"), text);
+    Messages::showMessage(m_frame.mainWindow, QMessageBox::Warning, tr("Kestrune"), text);
 }
 
 bool LaunchController::ApplyWindowOption(QString *error)

@@ -1,10 +1,10 @@
 #include "gui/emulator/navigationcontroller.h"
 
 #include "core/gamelist/controllernavigation.h"
-#include "gui/app/mainframe.h"
-#include "gui/app/runstate.h"
 #include "gui/emulator/launchcontroller.h"
-#include "gui/gamelist/gamelistcontroller.h"
+#include "gui/frame/gamelistaccess.h"
+#include "gui/frame/mainframe.h"
+#include "gui/frame/runstate.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -42,7 +42,7 @@ int controllerKeyCode(const QKeyEvent &event)
 
 } // namespace
 
-NavigationController::NavigationController(RunState &state, MainFrame &frame, GameListController &gameList,
+NavigationController::NavigationController(RunState &state, MainFrame &frame, GameListAccess &gameList,
                                            LaunchController &launch)
     : QObject(frame.mainWindow)
     , m_state(state)
@@ -57,11 +57,6 @@ NavigationController::NavigationController(RunState &state, MainFrame &frame, Ga
         if (refreshPanes)
             refreshPanes();
     });
-    gameList.navigationActive = [this] { return navigationOn(); };
-    gameList.navigationKey = [this](QKeyEvent *event) {
-        ControllerKey(event);
-        return false;
-    };
 }
 
 bool NavigationController::navigationOn() const

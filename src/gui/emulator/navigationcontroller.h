@@ -9,7 +9,7 @@ class QKeyEvent;
 
 namespace kestrune {
 
-class GameListController;
+class GameListAccess;
 class LaunchController;
 class MainFrame;
 class RunState;
@@ -23,7 +23,7 @@ class NavigationController : public QObject
     Q_OBJECT
 
 public:
-    NavigationController(RunState &state, MainFrame &frame, GameListController &gameList, LaunchController &launch);
+    NavigationController(RunState &state, MainFrame &frame, GameListAccess &gameList, LaunchController &launch);
 
     // Brings the panes up to date after a random start; set by the wiring.
     std::function<void()> refreshPanes;
@@ -31,19 +31,20 @@ public:
     // One key of the list, before its own handling, once for each ticked navigation switch. The
     // key is never consumed: the list handles it afterwards as usual.
     void ControllerKey(QKeyEvent *event);
+    // Whether a controller navigation box (X-Arcade, HotRod, SlikStik) is ticked.
+    bool navigationOn() const;
 
 public slots:
     // Selects a random playable row and starts it; with no playable row the status bar says why.
     void PlayRandomGame();
 
 private:
-    bool navigationOn() const;
     void nextVisibleTab();
     void injectKey(int qtKey);
 
     RunState &m_state;
     MainFrame &m_frame;
-    GameListController &m_gameList;
+    GameListAccess &m_gameList;
     LaunchController &m_launch;
     // Seeded once per run: reseeding from the clock at every call gives the same game twice
     // when two presses fall in the same tick.

@@ -1,7 +1,7 @@
 #include "gui/emulator/runfailure.h"
 
 #include "core/emulator/outputtail.h"
-#include "gui/app/textcodec.h"
+#include "gui/frame/textcodec.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -2,8 +2,8 @@
 
 #include "core/media/artworkarchives.h"
 #include "core/text/textutil.h"
-#include "gui/app/imageset.h"
-#include "gui/app/textcodec.h"
+#include "gui/frame/imageset.h"
+#include "gui/frame/textcodec.h"
 
 #include <QFile>
 #include <QImage>

@@ -3,9 +3,9 @@
 // The game list: its views, rows and selection, the rebuilds, sort, articles and styles.
 
 #include "core/gamelist/articles.h"
-#include "gui/app/mainframe.h"
-#include "gui/app/runstate.h"
-#include "gui/app/startupsequence.h"
+#include "gui/frame/mainframe.h"
+#include "gui/frame/runstate.h"
+#include "gui/frame/startupsequence.h"
 #include "gui/gamelist/emptylisthint.h"
 #include "gui/gamelist/gamelistshared.h"
 
@@ -30,11 +30,10 @@ namespace kestrune {
 
 using namespace gamelist;
 
-GameListController::GameListController(RunState &state, MainFrame &frame, StartupSequence &sequence, AppWindows *app)
+GameListController::GameListController(RunState &state, MainFrame &frame, StartupSequence &sequence)
     : QObject(frame.mainWindow)
     , m_state(state)
     , m_frame(frame)
-    , m_app(app)
     , m_favourites(state.settings())
 {
     setObjectName(QStringLiteral("gameListController"));
@@ -51,6 +50,12 @@ GameListController::GameListController(RunState &state, MainFrame &frame, Startu
 }
 
 GameListController::~GameListController() = default;
+
+void GameListController::setCustomizeDialogs(CustomizeColumnsDialog *columns, CustomizeToolbarDialog *toolbar)
+{
+    m_customizeColumns = columns;
+    m_customizeToolbar = toolbar;
+}
 
 void GameListController::buildViews()
 {

@@ -7,6 +7,7 @@
 #include "core/gamelist/listmode.h"
 #include "core/gamelist/toolbarlayout.h"
 #include "core/settings/columnorder.h"
+#include "gui/frame/gamelistaccess.h"
 #include "gui/gamelist/gameicons.h"
 #include "gui/gamelist/gamelistmodel.h"
 
@@ -31,7 +32,8 @@ class QTableView;
 
 namespace kestrune {
 
-class AppWindows;
+class CustomizeColumnsDialog;
+class CustomizeToolbarDialog;
 class EmptyListHint;
 class MainFrame;
 class RunState;
@@ -44,25 +46,24 @@ class StartupSequence;
 // seam: gamelistcontroller.cpp (views, rows, rebuilds, sort, styles), gamelistmenus.cpp (list
 // modes, filter entries, favourites), gamelistsearch.cpp, gamelistcustomize.cpp (columns and
 // tool bar) and gamelistsettings.cpp (start-up and close steps).
-class GameListController : public QObject
+class GameListController : public QObject, public GameListAccess
 {
     Q_OBJECT
 
 public:
-    // app: the other windows (the customization dialogs, Initialize Roms); may be null.
-    GameListController(RunState &state, MainFrame &frame, StartupSequence &sequence, AppWindows *app);
+    GameListController(RunState &state, MainFrame &frame, StartupSequence &sequence);
     ~GameListController() override;
 
     // --- state other features read -----------------------------------------------------------
-    FilterState &filter() { return m_filter; }
-    ListedGames &listed() { return m_listed; }
+    FilterState &filter() override { return m_filter; }
+    ListedGames &listed() override { return m_listed; }
     GameListModel *model() const { return m_model; }
     Favourites &favourites() { return m_favourites; }
     GameSorter &sorter() { return m_sorter; }
-    QStackedWidget *gameview() const { return m_stack; }
-    QTableView *detailsView() const { return m_table; }
-    QListView *listView() const { return m_list; }
-    QAbstractItemView *currentView() const;
+    QStackedWidget *gameview() const override { return m_stack; }
+    QTableView *detailsView() const override { return m_table; }
+    QListView *listView() const override { return m_list; }
+    QAbstractItemView *currentView() const override;
     QMenu *listModeMenu() const { return m_listModeMenu; }
     QMenu *filterMenu() const { return m_filterMenu; }
     QMenu *searchFieldMenu() const { return m_searchMenu; }
@@ -71,30 +72,23 @@ public:
     ListMode listMode() const;
     // "Quick Search Mode": the preference, read and set in the run state.
     bool quickSearch() const;
-    void setQuickSearch(bool on);
+    void setQuickSearch(bool on) override;
 
     // The selected row, or -1.
-    int selectedRow() const;
+    int selectedRow() const override;
     // The selected row's record, or nullptr.
     Tgameinfo *selectedGame();
-
-    // --- hooks the other features fill -------------------------------------------------------
-    // Whether a controller navigation box (X-Arcade, HotRod, SlikStik) is ticked: type-ahead
-    // then finds nothing.
-    std::function<bool()> navigationActive;
-    // A key for the controller navigation; returns true when it took the key.
-    std::function<bool(QKeyEvent *)> navigationKey;
 
     // --- operations ----------------------------------------------------------------------------
     std::string rememberSelectedGame() const;
     void reselectGame(const std::string &romname);
-    void resetIcons();
+    void resetIcons() override;
     // Replaces one of the list's three starting images (a skin's).
     void setBaseImage(int index, const QIcon &icon);
-    void selectRow(int row);
+    void selectRow(int row) override;
 
-    void normalRebuild();
-    void search();
+    void normalRebuild() override;
+    void search() override;
     void setListMode(ListMode mode);
     void chooseFilterEntry(int index);
     void chooseSearchField(int field);
@@ -105,8 +99,14 @@ public:
     void setStyle(GameListModel::Style style);
     int typeAhead(const QString &text, int start, bool wrap) const;
 
-    ColumnLayout columnLayout() const;
-    void applyColumnLayout(const ColumnLayout &layout);
+    ColumnLayout columnLayout() const override;
+    void applyColumnLayout(const ColumnLayout &layout) override;
+    QColor masterColour() const override { return m_model->masterColour(); }
+    void setMasterColour(const QColor &colour) override { m_model->setMasterColour(colour); }
+    void setCloneColour(const QColor &colour) override { m_model->setCloneColour(colour); }
+
+    // The two customization dialogs of the list, created after it.
+    void setCustomizeDialogs(CustomizeColumnsDialog *columns, CustomizeToolbarDialog *toolbar);
     void openCustomizeColumns();
     void openCustomizeToolbar();
     void applyToolbarBoxes(const ToolbarBoxes &boxes);
@@ -114,6 +114,8 @@ public:
 
     // After Initialize Roms rebuilt the database list.
     void databaseRebuilt(bool categoryFilePresent, bool playersFilePresent);
+    // The new lines hold the names as the emulator gives them: the articles move again.
+    void reapplyThePrefix();
 
     // Takes the master and clone colours from the preferences again (after the Preferences
     // dialog changed one).
@@ -157,7 +159,8 @@ private:
 
     RunState &m_state;
     MainFrame &m_frame;
-    AppWindows *m_app;
+    CustomizeColumnsDialog *m_customizeColumns = nullptr;
+    CustomizeToolbarDialog *m_customizeToolbar = nullptr;
     FilterState m_filter;
     ListedGames m_listed;
     GameSorter m_sorter;
@@ -183,7 +186,6 @@ private:
     // The list mode whose entries are ticked; none while a search result is shown.
     std::optional<ListMode> m_ticked = ListMode::Available;
     int m_filterIndex = 0;
-    bool m_initRomsConnected = false;
     // The emulator's version text of the status bar: the stored one from the start, the short
     // form after a ROM re-initialisation.
     QString m_versionText;

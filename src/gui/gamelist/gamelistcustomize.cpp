@@ -3,9 +3,8 @@
 // The game list's customization: the column layout and the tool-bar boxes.
 
 #include "core/gamelist/gamelistcolumns.h"
-#include "gui/app/appwindows.h"
-#include "gui/app/mainframe.h"
-#include "gui/app/runstate.h"
+#include "gui/frame/mainframe.h"
+#include "gui/frame/runstate.h"
 #include "gui/gamelist/customizecolumnsdialog.h"
 #include "gui/gamelist/customizetoolbardialog.h"
 
@@ -45,8 +44,7 @@ void GameListController::applyColumnLayout(const ColumnLayout &layout)
 
 void GameListController::openCustomizeColumns()
 {
-    AppWindows *windows = m_app;
-    CustomizeColumnsDialog *dialog = windows ? windows->customizeColumns : nullptr;
+    CustomizeColumnsDialog *dialog = m_customizeColumns;
     if (!dialog)
         return;
     QStringList captions;
@@ -83,8 +81,7 @@ void GameListController::applyToolbarBoxes(const ToolbarBoxes &boxes)
 
 void GameListController::openCustomizeToolbar()
 {
-    AppWindows *windows = m_app;
-    CustomizeToolbarDialog *dialog = windows ? windows->customizeToolbar : nullptr;
+    CustomizeToolbarDialog *dialog = m_customizeToolbar;
     if (!dialog)
         return;
     if (dialog->exec() == QDialog::Accepted)

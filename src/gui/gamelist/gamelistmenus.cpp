@@ -4,9 +4,9 @@
 
 #include "core/gamelist/filterentry.h"
 #include "core/gamelist/searchfield.h"
-#include "gui/app/imageset.h"
-#include "gui/app/mainframe.h"
-#include "gui/app/runstate.h"
+#include "gui/frame/imageset.h"
+#include "gui/frame/mainframe.h"
+#include "gui/frame/runstate.h"
 #include "gui/gamelist/gamelistshared.h"
 
 #include <QAbstractItemView>

@@ -2,7 +2,7 @@
 
 #include "core/gamelist/gamelistcolumns.h"
 #include "core/gamelist/listedgames.h"
-#include "gui/app/textcodec.h"
+#include "gui/frame/textcodec.h"
 
 #include <QCoreApplication>
 

@@ -6,11 +6,9 @@
 #include "core/gamelist/filterentry.h"
 #include "core/gamelist/gamelistcolumns.h"
 #include "core/text/strictconversion.h"
-#include "gui/app/appwindows.h"
-#include "gui/app/mainframe.h"
-#include "gui/app/runstate.h"
-#include "gui/app/textcodec.h"
-#include "gui/database/initromsdialog.h"
+#include "gui/frame/mainframe.h"
+#include "gui/frame/runstate.h"
+#include "gui/frame/textcodec.h"
 #include "gui/gamelist/customizetoolbardialog.h"
 #include "gui/gamelist/gamelistshared.h"
 
@@ -41,23 +39,19 @@ void GameListController::databaseRebuilt(bool categoryFilePresent, bool playersF
     emit refreshPanesRequested();
 }
 
+void GameListController::reapplyThePrefix()
+{
+    const std::string remembered = rememberSelectedGame();
+    MoveArticles(m_state.database());
+    normalRebuild();
+    reselectGame(remembered);
+}
+
 void GameListController::applySettings()
 {
     SettingsStore &s = m_state.settings();
     m_versionText = m_frame.statusPanel(4)->text();
 
-    if (InitRomsDialog *initRoms = m_app ? m_app->initRoms : nullptr;
-        initRoms && !m_initRomsConnected) {
-        m_initRomsConnected = true;
-        connect(initRoms, &InitRomsDialog::databaseRebuilt, this, &GameListController::databaseRebuilt);
-        // The new lines hold the names as the emulator gives them: the articles move again.
-        connect(initRoms, &InitRomsDialog::reapplyThePrefix, this, [this] {
-            const std::string remembered = rememberSelectedGame();
-            MoveArticles(m_state.database());
-            normalRebuild();
-            reselectGame(remembered);
-        });
-    }
 
     // Column order, then the widths; Category and Version Added only with catver.ini.
     ColumnLayout layout = DefaultColumnLayout();
@@ -74,8 +68,8 @@ void GameListController::applySettings()
 
     // Tool-bar elements and the boxes of the tool-bar dialog.
     const ToolbarBoxes boxes = ToolbarBoxesFromSetting(ui(s, "toolbarbuttons"));
-    if (AppWindows *windows = m_app; windows && windows->customizeToolbar)
-        windows->customizeToolbar->setBoxes(boxes);
+    if (m_customizeToolbar)
+        m_customizeToolbar->setBoxes(boxes);
     applyToolbarBoxes(boxes);
 
     // Search field; a search result on show at close is searched again after loading.
@@ -172,8 +166,8 @@ void GameListController::writeSettings()
     setUi(s, "colorder", WriteColumnOrder(layout));
     for (int column = 0; column < kGameColumnCount - 1; ++column)
         setUi(s, ("col" + std::to_string(column + 1)).c_str(), std::to_string(layout.widths[static_cast<std::size_t>(column)]));
-    if (AppWindows *windows = m_app; windows && windows->customizeToolbar)
-        setUi(s, "toolbarbuttons", ToolbarSetting(windows->customizeToolbar->boxes()));
+    if (m_customizeToolbar)
+        setUi(s, "toolbarbuttons", ToolbarSetting(m_customizeToolbar->boxes()));
 
     // After a search no mode entry is ticked; the switches then say which mode was on.
     setUi(s, "list", std::to_string(static_cast<int>(m_ticked.value_or(listMode()))));

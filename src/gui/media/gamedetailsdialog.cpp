@@ -1,6 +1,6 @@
 #include "gui/media/gamedetailsdialog.h"
 
-#include "gui/app/textcodec.h"
+#include "gui/frame/textcodec.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -3,13 +3,12 @@
 #include "core/media/gamedetails.h"
 #include "core/media/infotext.h"
 #include "core/settings/settingsdefaults.h"
-#include "gui/app/mainframe.h"
-#include "gui/app/runstate.h"
-#include "gui/app/startupsequence.h"
-#include "gui/app/textcodec.h"
-#include "gui/app/webpages.h"
-#include "gui/gamelist/gamelistcontroller.h"
-#include "gui/gamelist/gamelistmodel.h"
+#include "gui/frame/gamelistaccess.h"
+#include "gui/frame/mainframe.h"
+#include "gui/frame/runstate.h"
+#include "gui/frame/startupsequence.h"
+#include "gui/frame/textcodec.h"
+#include "gui/frame/webpages.h"
 #include "gui/media/driverinfodialog.h"
 #include "gui/media/gamedetailsdialog.h"
 #include "gui/media/infotextpane.h"
@@ -29,7 +28,7 @@ constexpr int kScreenshotTab = 0;
 } // namespace
 
 HistoryController::HistoryController(RunState &state, MainFrame &frame, StartupSequence &sequence,
-                                     GameListController *gameList, DriverInfoDialog *driverInfo,
+                                     GameListAccess *gameList, DriverInfoDialog *driverInfo,
                                      GameDetailsDialog *gameDetails)
     : QObject(frame.PageControl1)
     , m_state(state)
@@ -70,10 +69,6 @@ HistoryController::HistoryController(RunState &state, MainFrame &frame, StartupS
         if (m_frame.PageControl1->currentIndex() == kHistoryTab)
             BuildInfoText();
     });
-
-    // A change of list mode empties the History tab's text.
-    if (m_gameList)
-        connect(m_gameList, &GameListController::clearPanesRequested, m_pane, &InfoTextPane::clear);
 }
 
 void HistoryController::BuildInfoText()
@@ -102,7 +97,7 @@ void HistoryController::buildInto(InfoTextPane *pane)
     sources.historySite = site;
     const std::string infoText = MakeInfoText(*game, sources, m_historyLink);
     if (m_gameList)
-        pane->setTextColour(m_gameList->model()->masterColour());
+        pane->setTextColour(m_gameList->masterColour());
     pane->setInfoText(infoText);
 }
 

@@ -9,7 +9,7 @@ namespace kestrune {
 
 class DriverInfoDialog;
 class GameDetailsDialog;
-class GameListController;
+class GameListAccess;
 class InfoTextPane;
 class MainFrame;
 class RunState;
@@ -24,7 +24,7 @@ class HistoryController : public QObject
     Q_OBJECT
 
 public:
-    HistoryController(RunState &state, MainFrame &frame, StartupSequence &sequence, GameListController *gameList,
+    HistoryController(RunState &state, MainFrame &frame, StartupSequence &sequence, GameListAccess *gameList,
                       DriverInfoDialog *driverInfo, GameDetailsDialog *gameDetails);
 
     InfoTextPane *historyscherm() const { return m_pane; }
@@ -58,7 +58,7 @@ private:
 
     RunState &m_state;
     MainFrame &m_frame;
-    GameListController *m_gameList;
+    GameListAccess *m_gameList;
     DriverInfoDialog *m_driverInfo;
     GameDetailsDialog *m_gameDetails;
     InfoTextPane *m_pane = nullptr;

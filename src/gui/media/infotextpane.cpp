@@ -1,7 +1,7 @@
 #include "gui/media/infotextpane.h"
 
 #include "core/media/infotext.h"
-#include "gui/app/textcodec.h"
+#include "gui/frame/textcodec.h"
 
 #include <QRegularExpression>
 #include <QTextBlock>

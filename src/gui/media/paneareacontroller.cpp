@@ -3,14 +3,14 @@
 #include "core/media/artworkgeometry.h"
 #include "core/media/artworklookup.h"
 #include "core/media/resampler.h"
-#include "gui/app/imageset.h"
-#include "gui/app/mainframe.h"
-#include "gui/app/runstate.h"
-#include "gui/app/startupsequence.h"
-#include "gui/app/textcodec.h"
+#include "gui/frame/imageset.h"
+#include "gui/frame/mainframe.h"
+#include "gui/frame/runstate.h"
+#include "gui/frame/startupsequence.h"
+#include "gui/frame/textcodec.h"
 #include "gui/media/imagepane.h"
-#include "gui/media/pagelayout.h"
 #include "gui/media/moviepane.h"
+#include "gui/media/pagelayout.h"
 
 #include <QTabWidget>
 #include <QTimer>

@@ -6,11 +6,11 @@
 #include "core/options/texteditor.h"
 #include "core/settings/settingsdefaults.h"
 #include "core/settings/settingsstore.h"
-#include "gui/app/application.h"
-#include "gui/app/mainframe.h"
-#include "gui/app/runstate.h"
-#include "gui/options/emulatorinicontroller.h"
-#include "gui/app/textcodec.h"
+#include "gui/frame/emulatorinicontroller.h"
+#include "gui/frame/mainframe.h"
+#include "gui/frame/messages.h"
+#include "gui/frame/runstate.h"
+#include "gui/frame/textcodec.h"
 #include "gui/options/optionsdialog.h"
 #include "gui/options/runandwait.h"
 
@@ -82,7 +82,7 @@ bool OptionsCommands::emulatorChosen()
 {
     if (!m_run.emulatorFile().isEmpty())
         return true;
-    Application::showMessage(m_messageParent, QMessageBox::Warning, QStringLiteral("Kestrune"),
+    Messages::showMessage(m_messageParent, QMessageBox::Warning, QStringLiteral("Kestrune"),
                              QStringLiteral("\r") + tr("No Mame binary selected !"));
     return false;
 }
@@ -112,10 +112,10 @@ void OptionsCommands::defaultOptions()
         const QString program = command.takeFirst();
         const int exitCode = RunAndWait(program, command);
         if (exitCode == -1)
-            Application::showMessage(m_messageParent, QMessageBox::Warning, QStringLiteral("Kestrune"),
+            Messages::showMessage(m_messageParent, QMessageBox::Warning, QStringLiteral("Kestrune"),
                                      tr("The text editor %1 could not be started.").arg(program));
         else if (exitCode != 0)
-            Application::showMessage(m_messageParent, QMessageBox::Warning, QStringLiteral("Kestrune"),
+            Messages::showMessage(m_messageParent, QMessageBox::Warning, QStringLiteral("Kestrune"),
                                      tr("The text editor %1 ended with exit code %2.").arg(program).arg(exitCode));
         return;
     }
@@ -143,7 +143,7 @@ bool OptionsCommands::OpenGameOptions()
         return false;
     const auto path = GameIniPath(m_options.folders.inipath, romname);
     if (!path) {
-        Application::showMessage(m_messageParent, QMessageBox::Warning, QStringLiteral("Kestrune"),
+        Messages::showMessage(m_messageParent, QMessageBox::Warning, QStringLiteral("Kestrune"),
                                  decodeText(GameNameRefusal(romname)));
         return false;
     }
@@ -151,7 +151,7 @@ bool OptionsCommands::OpenGameOptions()
     if (!std::filesystem::exists(*path, ec)) {
         std::ofstream created(*path, std::ios::binary);
         if (!created) {
-            Application::showStandardError(tr("Cannot create file \"%1\". %2")
+            Messages::showStandardError(tr("Cannot create file \"%1\". %2")
                                                .arg(decodeText(path->string()), QString::fromLocal8Bit(std::strerror(errno))));
             return false;
         }

@@ -5,8 +5,8 @@
 #include "core/options/presetsetting.h"
 #include "core/settings/settingsstore.h"
 #include "core/text/strictconversion.h"
-#include "gui/app/application.h"
-#include "gui/app/textcodec.h"
+#include "gui/frame/messages.h"
+#include "gui/frame/textcodec.h"
 #include "gui/options/filteredlineedit.h"
 
 #include <QAbstractItemView>
@@ -438,11 +438,11 @@ void OptionsDialog::showEvent(QShowEvent *event)
             showOptions();
             showReadLabels(read.labelsShown);
             if (!read.ok)
-                Application::showStandardError(decodeText(read.error));
+                Messages::showStandardError(decodeText(read.error));
         } catch (const ConversionError &error) {
             // What was read up to the bad line stays; the dialog opens with it.
             showOptions();
-            Application::showStandardError(QString::fromUtf8(error.what()));
+            Messages::showStandardError(QString::fromUtf8(error.what()));
         }
     }
     updateDependentControls();
@@ -460,7 +460,7 @@ void OptionsDialog::activatePresets()
             presets->setCurrentIndex(index);
         }
     } catch (const ConversionError &error) {
-        Application::showStandardError(QString::fromUtf8(error.what()));
+        Messages::showStandardError(QString::fromUtf8(error.what()));
     }
 }
 
@@ -477,12 +477,12 @@ void OptionsDialog::onOk()
         // The writer fills empty aspects and normalises frames; the controls show that.
         showOptions();
         if (!written.ok) {
-            Application::showMessage(this, QMessageBox::Warning, QStringLiteral("Kestrune"),
+            Messages::showMessage(this, QMessageBox::Warning, QStringLiteral("Kestrune"),
                                      tr("The options cannot be saved.") + QLatin1Char('\n') + decodeText(written.error));
             return;
         }
     } catch (const ConversionError &error) {
-        Application::showStandardError(QString::fromUtf8(error.what()));
+        Messages::showStandardError(QString::fromUtf8(error.what()));
         return;
     }
     accept();

@@ -1,7 +1,7 @@
 // The first four tabs of the options dialog: display, screens, vector and sound.
 #include "gui/options/optionsdialog.h"
 
-#include "gui/app/textcodec.h"
+#include "gui/frame/textcodec.h"
 
 #include <QAbstractItemView>
 #include <QButtonGroup>

@@ -56,6 +56,12 @@ Options:
                 stop the emulator when it writes nothing to its list for SECONDS seconds
                 (default 300; 0 waits for ever); the database is then not changed
   -h, --help    show this text
+  --version     show the version
+
+Environment:
+  LC_ALL, LC_TIME, LANG
+                the form of the scan date stored with the database
+  TZ            the time zone of the archives' dates (the system's when unset)
 
 Exit status: 0 when the database was written, 1 when the folder cannot be used or the build
 failed, 2 for wrong arguments.
@@ -95,6 +101,10 @@ int main(int argc, char **argv)
         const std::string arg = argv[i];
         if (arg == "-h" || arg == "--help") {
             std::cout << kUsage;
+            return 0;
+        }
+        if (arg == "--version") {
+            std::cout << "kestrune-audit " << KESTRUNE_VERSION << '\n';
             return 0;
         }
         if (arg == "--timeout") {
