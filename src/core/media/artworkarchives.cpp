@@ -33,9 +33,12 @@ void ArtworkArchives::open(ArtworkKind kind, const std::filesystem::path &folder
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
         return;
+    // Taken before the directory is read: a file changed while it is read has another stamp.
+    const FileStamp stamp = StampOf(path);
     if (!zip.open(path))
         return;
     m_paths[static_cast<std::size_t>(kind)] = path;
+    m_stamps[static_cast<std::size_t>(kind)] = stamp;
     if (kind == ArtworkKind::Icons) {
         for (const auto &name : zip.entryNames())
             m_iconNames.insert(toLowerAscii(name));
@@ -55,6 +58,7 @@ void ArtworkArchives::takeOver(ArtworkKind kind, ArtworkArchives &other)
     other.m_pictureIndex[k].clear();
     m_paths[k] = std::move(other.m_paths[k]);
     other.m_paths[k].clear();
+    m_stamps[k] = other.m_stamps[k];
     if (kind == ArtworkKind::Icons)
         m_iconNames = std::move(other.m_iconNames);
 }
@@ -65,6 +69,13 @@ const std::filesystem::path &ArtworkArchives::path(ArtworkKind kind) const
     if (kind == ArtworkKind::Count || !available(kind))
         return none;
     return m_paths[static_cast<std::size_t>(kind)];
+}
+
+FileStamp ArtworkArchives::openedStamp(ArtworkKind kind) const
+{
+    if (kind == ArtworkKind::Count || !available(kind))
+        return {};
+    return m_stamps[static_cast<std::size_t>(kind)];
 }
 
 namespace {

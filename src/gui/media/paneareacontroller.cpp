@@ -8,6 +8,7 @@
 #include "gui/frame/runstate.h"
 #include "gui/frame/startupsequence.h"
 #include "gui/frame/textcodec.h"
+#include "gui/media/artworklookahead.h"
 #include "gui/media/imagepane.h"
 #include "gui/media/moviepane.h"
 #include "gui/media/pagelayout.h"
@@ -41,6 +42,7 @@ PaneAreaController::PaneAreaController(QTabWidget *pages, QTimer *timer, Sources
     , m_pages(pages)
     , m_timer(timer)
     , m_sources(std::move(sources))
+    , m_lookahead(std::make_unique<ArtworkLookahead>())
 {
     const QImage logo = logoPixmap().toImage();
     m_logo = new ImagePane(pages);
@@ -132,6 +134,8 @@ void PaneAreaController::RefreshPanes()
             ShowArchiveArtwork(*kind);
         else
             ShowFolderArtwork(*kind);
+        // Another tab may be shown now: its neighbours are the ones wanted.
+        planLookahead();
     } else if (tab == kHistoryTab) {
         if (showHistory)
             showHistory();
@@ -157,6 +161,8 @@ void PaneAreaController::ShowFolderArtwork(ArtworkKind kind)
     const Tgameinfo *game = m_sources.selectedGame ? m_sources.selectedGame() : nullptr;
     if (!target || !game)
         return;
+    if (showPrepared(kind, *game, target))
+        return;
     const std::filesystem::path folder = m_sources.folder ? m_sources.folder(kind) : std::filesystem::path();
     if (!loadFromFolder(target, FolderCandidates(kind, folder, game->romname, game->cloneof)))
         ShowPlaceholder(target);
@@ -167,6 +173,8 @@ void PaneAreaController::ShowArchiveArtwork(ArtworkKind kind)
     ImagePane *target = pane(kind);
     const Tgameinfo *game = m_sources.selectedGame ? m_sources.selectedGame() : nullptr;
     if (!target || !game || !m_sources.archives)
+        return;
+    if (showPrepared(kind, *game, target))
         return;
     if (!m_sources.archives->extractPicture(kind, ArchiveCandidates(game->romname, game->cloneof))) {
         ShowPlaceholder(target);
@@ -217,6 +225,75 @@ void PaneAreaController::ApplyArtworkScaling(bool stretch, long long scaleChoice
             p->setStretch(stretch);
     }
     m_movie->setStretch(stretch);
+}
+
+namespace {
+
+ArtworkLookahead::Request lookupRequest(ArtworkKind kind, const Tgameinfo &game, const ImagePane &pane,
+                                        const PaneAreaController::Sources &sources)
+{
+    ArtworkLookahead::Request request;
+    request.kind = kind;
+    request.fromArchive = sources.archives && sources.archives->available(kind);
+    if (request.fromArchive) {
+        request.source = sources.archives->path(kind);
+        request.archiveStamp = sources.archives->openedStamp(kind);
+    } else if (sources.folder) {
+        request.source = sources.folder(kind);
+    }
+    request.romname = game.romname;
+    request.cloneof = game.cloneof;
+    request.paneSize = pane.size();
+    request.stretch = pane.stretch();
+    request.zoom = pane.zoom();
+    request.kernel = pane.kernel();
+    return request;
+}
+
+} // namespace
+
+bool PaneAreaController::showPrepared(ArtworkKind kind, const Tgameinfo &game, ImagePane *target)
+{
+    const std::shared_ptr<const ArtworkLookahead::Prepared> prepared =
+        m_lookahead->take(lookupRequest(kind, game, *target, m_sources));
+    if (!prepared)
+        return false;
+    using Outcome = ArtworkLookahead::Prepared::Outcome;
+    switch (prepared->outcome) {
+    case Outcome::Picture:
+        target->setPrepared(prepared->picture, prepared->scaled, prepared->full, prepared->visible, prepared->kernel);
+        break;
+    case Outcome::Placeholder: ShowPlaceholder(target); break;
+    case Outcome::KeepPrevious: break;
+    }
+    return true;
+}
+
+void PaneAreaController::followSelection(int row)
+{
+    if (row < 0)
+        return;
+    if (m_row >= 0 && row != m_row)
+        m_direction = row > m_row ? 1 : -1;
+    m_row = row;
+    planLookahead();
+}
+
+void PaneAreaController::planLookahead()
+{
+    if (!gameAtRow || m_row < 0 || archivesOpening())
+        return;
+    const auto kind = PictureKindOfTab(m_pages->currentIndex());
+    std::vector<ArtworkLookahead::Request> requests;
+    if (kind) {
+        // The selected row first (its key release may come before the look-up is done), then
+        // three rows ahead and one behind.
+        for (const int offset : {0, 1, 2, 3, -1}) {
+            if (const Tgameinfo *game = gameAtRow(m_row + offset * m_direction))
+                requests.push_back(lookupRequest(*kind, *game, *pane(*kind), m_sources));
+        }
+    }
+    m_lookahead->want(requests);
 }
 
 bool PaneAreaController::archivesOpening() const

@@ -10,12 +10,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 class QTabWidget;
 class QTimer;
 
 namespace kestrune {
 
+class ArtworkLookahead;
 class ImagePane;
 class MainFrame;
 class MoviePane;
@@ -102,6 +104,14 @@ public:
 
     // The text of the History tab. Until the history feature provides it, the tab shows nothing.
     std::function<void()> showHistory;
+    // The record of a listed row, nullptr beyond the list: with it the pictures of the rows
+    // around the selection are prepared ahead (see ArtworkLookahead).
+    std::function<const Tgameinfo *(int row)> gameAtRow;
+
+    // A newly selected row: the look-ahead turns to the rows around it, in the direction the
+    // selection moves.
+    void followSelection(int row);
+    ArtworkLookahead &lookahead() const { return *m_lookahead; }
 
 signals:
     // The active pane was refreshed: the status bar's file indicators follow the selection.
@@ -110,6 +120,10 @@ signals:
 private:
     bool loadFromFolder(ImagePane *target, const std::vector<std::filesystem::path> &candidates);
     bool archivesOpening() const;
+    void planLookahead();
+    // Shows the look-ahead's result for the look-up the pane of kind would make for game, when
+    // it is ready; false when the pane must look the picture up itself.
+    bool showPrepared(ArtworkKind kind, const Tgameinfo &game, ImagePane *target);
 
     QTabWidget *m_pages;
     QTimer *m_timer;
@@ -120,6 +134,9 @@ private:
     QImage m_staticPicture;
     std::uint8_t m_cyclePosition = 0;
     bool m_refreshWhenOpened = false;
+    std::unique_ptr<ArtworkLookahead> m_lookahead;
+    int m_row = -1;
+    int m_direction = 1;
 };
 
 } // namespace kestrune
