@@ -26,10 +26,12 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://github.com/kestrune/kestrune")
 # The libraries the programs link, as dpkg-shlibdeps finds them; beside them the window
 # system's plugin, which Qt loads at run time (no window opens without it). The emulator is
 # recommended, not required: a player may run one of their own build in the front-end folder.
-# The MNG plugin plays the movie pane's films, xdg-open opens the help page in the browser.
+# The MNG plugin plays the movie pane's films, GStreamer's plug-ins its videos (MP4, WebM,
+# Matroska, AVI; H.264 and AAC through libav), xdg-open opens the help page in the browser.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "mame, qt6-image-formats-plugins, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "mame, qt6-image-formats-plugins, gstreamer1.0-plugins-good, gstreamer1.0-libav, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

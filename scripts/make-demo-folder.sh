@@ -48,6 +48,19 @@ if [ ! -e "$demo/nplayers.ini" ]; then
     > "$demo/nplayers.ini"
 fi
 
+# A video snap of pong for the Movie tab: the emulator records itself (its AVI), ffmpeg makes
+# the MP4 of the moving part that artwork packs ship. A few seconds, once.
+if [ ! -e "$demo/videosnaps/pong.mp4" ] && command -v ffmpeg >/dev/null; then
+  recording="$(mktemp -d)"
+  if /usr/games/mame pong -video none -sound none -nothrottle -seconds_to_run 10 \
+       -snapshot_directory "$recording" -aviwrite pong.avi >/dev/null 2>&1; then
+    mkdir -p "$demo/videosnaps"
+    ffmpeg -hide_banner -loglevel error -nostdin -y -ss 3.6 -i "$recording/pong.avi" \
+      -c:v libx264 -preset veryfast -pix_fmt yuv420p -c:a aac "$demo/videosnaps/pong.mp4" || true
+  fi
+  rm -rf "$recording"
+fi
+
 # The help page and the language files, so that a build that was not installed has them too.
 here="$(cd "$(dirname "$0")/.." && pwd)"
 mkdir -p "$demo/help" "$demo/lang"

@@ -6,8 +6,11 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-image-formats-plugins qt6-qpa-plugins
+  qt6-multimedia-dev libqt6multimedia6 gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
+  ffmpeg
   libzip-dev zipcmp zipmerge ziptool
   libxml2-dev
+  libsdl2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   mame mame-tools
   xvfb xauth openbox x11-utils fonts-dejavu-core time bc

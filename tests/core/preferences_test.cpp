@@ -38,6 +38,8 @@ TEST(Preferences, EachKeyIsReadWithItsOwnRule)
         {"cycletime", "86400", [](const Preferences &p) { return p.cycleTime == 2; }},
         {"cycletime", "two", [](const Preferences &p) { return p.cycleTime == 2; }},
         {"scale", "3", [](const Preferences &p) { return p.scale == 3; }},
+        {"gamepad", "", [](const Preferences &p) { return p.gamepad; }},
+        {"gamepad", "0", [](const Preferences &p) { return !p.gamepad; }},
         {"commandline", "-nothrottle  -x", [](const Preferences &p) { return p.commandLine == "-nothrottle  -x"; }},
     };
     for (const Case &c : cases) {
@@ -84,7 +86,7 @@ TEST(Preferences, WritingAddsMissingKeysInTheOrderGivenAndNormalisesValues)
     EXPECT_EQ(store.readText(kUiSection, "commandline"), "-x");
 }
 
-TEST(Preferences, ConfirmingWritesTheOkKeysAndTheElevenFoldersButNoCloseKey)
+TEST(Preferences, ConfirmingWritesTheOkKeysAndTheTwelveFoldersButNoCloseKey)
 {
     SettingsStore store("unused.ini");
     Preferences p;
@@ -95,7 +97,7 @@ TEST(Preferences, ConfirmingWritesTheOkKeysAndTheElevenFoldersButNoCloseKey)
     EXPECT_EQ(store.readText(kUiSection, "cycletime"), "5");
     EXPECT_EQ(store.readText(kUiSection, "bigtoolbar"), "0");
     EXPECT_EQ(store.readText(kMameSection, "snapdir"), "/s");
-    EXPECT_EQ(store.sectionKeys(kMameSection).size(), 11u);
+    EXPECT_EQ(store.sectionKeys(kMameSection).size(), 12u);
     for (const std::string &key : store.sectionKeys(kUiSection))
         EXPECT_EQ(Preferences::savedAt(key), Preferences::Saved::AtOk) << key;
     for (const char *key : {"cycle", "cyclesnaps", "hidemouse", "commandline", "quicksearch", "language"})
@@ -129,6 +131,37 @@ TEST(Preferences, ReadingWhatWasWrittenGivesTheSameValues)
     EXPECT_FALSE(back.showClones);
     EXPECT_EQ(back.listFont, "Sans");
     EXPECT_EQ(back.icondir, "/icons");
+}
+
+} // namespace
+} // namespace kestrune
+
+namespace kestrune {
+namespace {
+
+// Videos play silently unless asked, and a volume outside 0–100 keeps the one held.
+TEST(Preferences, VideoSwitchesAndVolume)
+{
+    Preferences p;
+    p.read(SettingsStore("unused.ini"));
+    EXPECT_FALSE(p.videoSound);
+    EXPECT_FALSE(p.videoInScreenshot);
+    EXPECT_EQ(p.videoVolume, 100);
+    const std::pair<const char *, int> volumes[] = {{"0", 0}, {"35", 35}, {"100", 100}, {"101", 100}, {"-1", 100},
+                                                    {"loud", 100}, {"", 100}};
+    for (const auto &[text, expected] : volumes) {
+        SettingsStore store("unused.ini");
+        store.writeText(kUiSection, "videovolume", text);
+        store.writeText(kUiSection, "videosound", "1");
+        store.writeText(kMameSection, "videodir", "/games/videosnaps");
+        Preferences read;
+        read.read(store);
+        EXPECT_EQ(read.videoVolume, expected) << text;
+        EXPECT_TRUE(read.videoSound);
+        EXPECT_EQ(*read.folder("videodir"), "/games/videosnaps");
+    }
+    for (const char *key : {"videosound", "videovolume", "videoinscreenshot", "videodir"})
+        EXPECT_EQ(Preferences::savedAt(key), Preferences::Saved::AtOk) << key;
 }
 
 } // namespace

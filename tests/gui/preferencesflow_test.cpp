@@ -29,6 +29,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QSlider>
 #include <QTimer>
 #include <QHelpEvent>
 #include <QToolBar>
@@ -248,6 +249,10 @@ TEST(PreferencesFlow, EachKeyIsWrittenAtItsOwnMoment)
             d.cycletimer->setText(QStringLiteral("7")); // OK
             d.slikstikgui->setChecked(true);         // OK
             d.folderEdit("mamesnapdir")->setText(QStringLiteral("/art/snap/")); // OK
+            d.videosound->setChecked(true);          // OK
+            d.videovolume->setValue(40);             // OK
+            d.videoinscreenshot->setChecked(true);   // OK
+            d.folderEdit("mamevideodir")->setText(QStringLiteral("/art/videos")); // OK
             d.realtimesearch->setChecked(false);     // close
             d.hidemouse->setChecked(true);           // close
             d.Notepadedit->setChecked(true);         // close
@@ -268,6 +273,8 @@ TEST(PreferencesFlow, EachKeyIsWrittenAtItsOwnMoment)
         };
         for (const Key &k : {Key{"showhints", "0", "1", true}, Key{"stretch", "0", "1", true}, Key{"scale", "2", "0", true},
                              Key{"cycletime", "7", "2", true}, Key{"slikstiknav", "1", "0", true},
+                             Key{"videosound", "1", "0", true}, Key{"videovolume", "40", "100", true},
+                             Key{"videoinscreenshot", "1", "0", true},
                              Key{"quicksearch", "0", "1", false}, Key{"hidemouse", "1", "0", false},
                              Key{"notepadedit", "1", "0", false}, Key{"commandline", "-nowindow", "", false},
                              Key{"cycle", "1", "0", false}, Key{"moveover", "1", "0", false},
@@ -276,6 +283,7 @@ TEST(PreferencesFlow, EachKeyIsWrittenAtItsOwnMoment)
             EXPECT_EQ(file.readText(kUiSection, k.key), changed ? k.atOk : k.before) << k.key;
         }
         EXPECT_EQ(file.readText(kMameSection, "snapdir"), ok ? "/art/snap/" : p.front() + "snap");
+        EXPECT_EQ(file.readText(kMameSection, "videodir"), ok ? "/art/videos" : p.front() + "videosnaps");
         EXPECT_EQ(file.readText(kUiSection, "listcolor"), std::to_string(1 | (2 << 8) | (3 << 16)));
         // Without "OK", mame.ini is not rewritten.
         EXPECT_EQ(readFile(p.dir / "mame.ini") != mameIniBefore, ok);

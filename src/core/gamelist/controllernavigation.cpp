@@ -59,6 +59,20 @@ int NextVisiblePage(const std::vector<bool> &visible, int current)
     return -1;
 }
 
+int PreviousVisiblePage(const std::vector<bool> &visible, int current)
+{
+    const int count = static_cast<int>(visible.size());
+    if (count == 0)
+        return -1;
+    const int start = current >= 0 && current < count ? current : 0;
+    for (int step = 1; step <= count; ++step) {
+        const int page = (start - step + count) % count;
+        if (visible[static_cast<std::size_t>(page)])
+            return page;
+    }
+    return -1;
+}
+
 bool IsPlayableStatus(std::string_view status)
 {
     return status == "0" || status == "1";

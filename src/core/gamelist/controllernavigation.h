@@ -49,6 +49,8 @@ std::vector<ControllerLayout> ControllerLayouts(bool xarcade, bool hotrod, bool 
 // The next visible page after current, wrapping from the last to the first; current itself when
 // no other page is visible, -1 when none is.
 int NextVisiblePage(const std::vector<bool> &visible, int current);
+// The same backwards: from the first page to the last.
+int PreviousVisiblePage(const std::vector<bool> &visible, int current);
 
 // A status that the emulator can start: "0" (OK) or "1" (no good dump known).
 bool IsPlayableStatus(std::string_view status);

@@ -22,6 +22,7 @@ enum class Rule {
     Integer,       // a decimal number; no number gives 0
     Language,      // 0–9; anything else keeps the value held
     Seconds,       // 1–86399; anything else keeps the value held
+    Percent,       // 0–100; anything else keeps the value held
     Text,          // taken as it is
 };
 
@@ -72,7 +73,11 @@ const std::array kFields = {
     Field{kUiSection, "xarcadenav", S::AtOk, Rule::EqualsOne, &P::xarcadeNav},
     Field{kUiSection, "hotrodnav", S::AtOk, Rule::EqualsOne, &P::hotrodNav},
     Field{kUiSection, "slikstiknav", S::AtOk, Rule::EqualsOne, &P::slikstikNav},
+    Field{kUiSection, "gamepad", S::AtOk, Rule::NotZero, &P::gamepad},
     Field{kUiSection, "language", S::AtClose, Rule::Language, &P::languageIndex},
+    Field{kUiSection, "videosound", S::AtOk, Rule::EqualsOne, &P::videoSound},
+    Field{kUiSection, "videovolume", S::AtOk, Rule::Percent, &P::videoVolume},
+    Field{kUiSection, "videoinscreenshot", S::AtOk, Rule::EqualsOne, &P::videoInScreenshot},
     Field{kMameSection, "snapdir", S::AtOk, Rule::Text, &P::snapdir},
     Field{kMameSection, "inpdir", S::AtOk, Rule::Text, &P::inpdir},
     Field{kMameSection, "inidir", S::AtOk, Rule::Text, &P::inidir},
@@ -84,13 +89,15 @@ const std::array kFields = {
     Field{kMameSection, "mngdir", S::AtOk, Rule::Text, &P::mngdir},
     Field{kMameSection, "icondir", S::AtOk, Rule::Text, &P::icondir},
     Field{kMameSection, "cheat", S::AtOk, Rule::Text, &P::cheat},
+    Field{kMameSection, "videodir", S::AtOk, Rule::Text, &P::videodir},
 };
 
 // The order the dialog's confirmation writes its keys in.
-constexpr std::array<std::string_view, 24> kOkKeys = {
-    "cycletime", "showcommand", "xarcadenav", "slikstiknav", "hotrodnav", "stretch",  "bigtoolbar", "smoothscrolling",
-    "scale",     "showhints",   "autoini",    "keepfav",     "keepcounters", "snapdir", "inpdir",   "inidir",
-    "flyerdir",  "marqueedir",  "cabinetdir", "controldir",  "titledir",  "mngdir",   "icondir",    "cheat",
+constexpr std::array<std::string_view, 29> kOkKeys = {
+    "cycletime", "showcommand", "xarcadenav", "slikstiknav", "hotrodnav", "gamepad", "stretch",  "bigtoolbar",
+    "smoothscrolling", "scale", "showhints",  "autoini",    "keepfav",     "keepcounters", "videosound", "videovolume",
+    "videoinscreenshot", "snapdir", "inpdir",   "inidir",
+    "flyerdir",  "marqueedir",  "cabinetdir", "controldir",  "titledir",  "mngdir",   "videodir", "icondir",    "cheat",
 };
 
 const Field *findField(std::string_view key)
@@ -122,6 +129,9 @@ void readField(Preferences &p, const Field &field, const std::string &text)
                         value = index;
                 } else if (field.rule == Rule::Seconds) {
                     if (number && *number > 0 && *number < 86400)
+                        value = static_cast<int>(*number);
+                } else if (field.rule == Rule::Percent) {
+                    if (number && *number >= 0 && *number <= 100)
                         value = static_cast<int>(*number);
                 } else {
                     value = toIntOr(text, 0);

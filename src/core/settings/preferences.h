@@ -42,6 +42,10 @@ struct Preferences
     bool showClones = true;        // showclones
     bool showNoDump = false;       // shownodump
     bool showPlayable = true;      // showplayable
+    // --- video snaps in the Movie tab and the combined pane ---
+    bool videoSound = false;       // videosound: videos play with their sound
+    int videoVolume = 100;         // videovolume: 0–100, the volume of that sound
+    bool videoInScreenshot = false; // videoinscreenshot: the combined pane plays the video instead of the screenshot
     // --- Appearance tab ---
     std::string listColor;         // listcolor: list background, decimal 0x00BBGGRR
     std::string cloneColor;        // clonecolor
@@ -57,12 +61,14 @@ struct Preferences
     bool xarcadeNav = false;       // xarcadenav
     bool hotrodNav = false;        // hotrodnav
     bool slikstikNav = false;      // slikstiknav
+    // --- game controllers (SDL), their mapping in section gamepad ---
+    bool gamepad = true;           // gamepad: game controllers drive the list
     // --- the user-interface language (Setup → Language), 0–9 ---
     int languageIndex = 0;         // language
 
     // --- folders (section mame); paths as the settings file holds them ---
     std::string snapdir, inpdir, inidir, flyerdir, marqueedir, cabinetdir, controldir, titledir, mngdir, icondir,
-        cheat;
+        cheat, videodir;
 
     // Reads every value from the store with the same tests the start-up always used: a value
     // that does not convert keeps the default above.
@@ -72,7 +78,7 @@ struct Preferences
     // skipped. The close sequence calls this with its keys, step by step.
     void writeKeys(SettingsStore &store, std::initializer_list<std::string_view> keys) const;
     // The keys saved when the dialog is confirmed, in the dialog's order (the switches, then the
-    // eleven folders of section mame).
+    // twelve folders of section mame).
     void writeAtOk(SettingsStore &store) const;
 
     // The folder value of a key of section mame (snapdir, inidir …); nullptr for another key.

@@ -43,6 +43,7 @@ constexpr std::array kUiDefaults = {
     Default{"keepcounters", "0"}, Default{"showcommand", "0"}, Default{"commandline", ""},
     Default{"notepadedit", "0"}, Default{"preset", "0"}, Default{"xarcadenav", "0"}, Default{"slikstiknav", "0"},
     Default{"hotrodnav", "0"}, Default{"showloadscreen", "1"},
+    Default{"videosound", "0"}, Default{"videovolume", "100"}, Default{"videoinscreenshot", "0"},
 };
 
 // Section mame: each folder defaults to the front-end folder followed by its name.
@@ -50,7 +51,7 @@ constexpr std::array kFolderDefaults = {
     Default{"snapdir", "snap"}, Default{"inidir", "ini"}, Default{"inpdir", "inp"},
     Default{"flyerdir", "flyers"}, Default{"marqueedir", "marquees"}, Default{"cabinetdir", "cabinets"},
     Default{"controldir", "cpanel"}, Default{"titledir", "titles"}, Default{"mngdir", "mng"},
-    Default{"icondir", "icons"},
+    Default{"icondir", "icons"}, Default{"videodir", "videosnaps"},
 };
 
 } // namespace

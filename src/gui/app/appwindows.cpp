@@ -18,6 +18,8 @@
 #include "gui/gamelist/customizecolumnsdialog.h"
 #include "gui/gamelist/customizetoolbardialog.h"
 #include "gui/gamelist/gamelistcontroller.h"
+#include "gui/gamepad/gamepadcontroller.h"
+#include "gui/gamepad/gamepadtab.h"
 #include "gui/languages/languagecontroller.h"
 #include "gui/media/driverinfodialog.h"
 #include "gui/media/gamedetailsdialog.h"
@@ -91,6 +93,7 @@ void AppWindows::createAll()
     QObject::connect(gameList, &GameListController::clearPanesRequested, panes,
                      &PaneAreaController::showListModePlaceholders);
     QObject::connect(launch, &LaunchController::aboutToStartGame, panes, &PaneAreaController::ShowStaticPicture);
+    QObject::connect(gameList, &GameListController::selectedRowChanged, panes, &PaneAreaController::stopVideos);
 
     paneTabs = new PaneTabsController(*state, *frame, *sequence);
     languages = new LanguageController(*state, *frame, *sequence);
@@ -149,6 +152,16 @@ void AppWindows::createAll()
     gameFiles->refreshPanes = refreshShownGame;
     navigation->refreshPanes = refreshShownGame;
 
+    // Game controllers move the list's rows with its own keys and pause while a game runs; their
+    // tab joins the Preferences and takes the dialog's "OK" and "Default".
+    gamepad = new GamepadController(*state, *frame, *sequence);
+    gamepad->listView = [this] { return gameList->currentView(); };
+    gamepad->gameRunning = [this] { return launch->running(); };
+    GamepadTab *gamepadTab = gamepad->preferencesTab();
+    preferences->pages->addTab(gamepadTab, GamepadTab::title());
+    QObject::connect(preferences, &PreferencesDialog::okClicked, gamepadTab, &GamepadTab::confirm);
+    QObject::connect(preferences->defaultbutton, &QPushButton::clicked, gamepadTab, &GamepadTab::restoreSwitch);
+
     // The preferences after the dialog they drive.
     preferencesController = new PreferencesController(*state, *frame, *sequence, preferences, emulatorIni, gameList);
     preferencesController->initialiseRoms = [this] { initRoms->Initialise1Click(); };
@@ -179,6 +192,12 @@ void AppWindows::createAll()
         panes->ApplyArtworkScaling(stretch, scale, PaneAreaController::ScalingMoment::PreferencesConfirmed, combinedPanes);
     };
     preferencesController->restartCycling = [this] { panes->restartCycling(); };
+    // Videos take the screenshot's place only in the combined pane.
+    panes->videoInScreenshot = [this] { return paneTabs->combined() && state->preferences().videoInScreenshot; };
+    preferencesController->applyVideoSettings = [this] {
+        panes->applyVideoSound();
+        panes->RefreshPanes();
+    };
 }
 
 void AppWindows::showMain()

@@ -20,6 +20,7 @@ class LaunchController;
 class GameListController;
 class GameFilesController;
 class NavigationController;
+class GamepadController;
 class OptionsCommands;
 class OptionsDialog;
 class InitRomsDialog;
@@ -76,6 +77,8 @@ public:
     PaneAreaController *panes = nullptr;
     GameFilesController *gameFiles = nullptr;
     NavigationController *navigation = nullptr;
+    // Game controllers driving the list (SDL).
+    GamepadController *gamepad = nullptr;
     HistoryController *history = nullptr;
     ShellController *shell = nullptr;
     LanguageController *languages = nullptr;

@@ -221,7 +221,8 @@ void RunState::findDataFiles()
     std::error_code ec;
     m_catverPresent = std::filesystem::is_regular_file(front / "catver.ini", ec);
     m_nplayersPresent = std::filesystem::is_regular_file(front / "nplayers.ini", ec);
-    m_movieLibraryPresent = QMovie::supportedFormats().contains("mng");
+    // The Movie tab is offered when MNG movies or videos (a build with Qt Multimedia) can play.
+    m_movieLibraryPresent = QMovie::supportedFormats().contains("mng") || KESTRUNE_HAVE_MULTIMEDIA;
     // The texts themselves are read after the window shows, from this folder even when the
     // settings name another front-end folder.
     m_dataFolder = front;

@@ -56,6 +56,7 @@ public:
         CycleTimer,        // run state: cycle interval and Cycle Mode
         PaneSettings,      // pane area: the resampling filter and the scaling of the picture panes
         LaunchSettings,    // emulator: the console switch
+        GamepadSettings,   // game controllers: the mapping, and SDL opened when they are used
         GameListSettings,  // game list: columns, tool-bar boxes, search, filters, list mode, style
         CombinedPane,      // pane tabs: showtabs 0 builds the combined pane
         Skin,              // shell: the skin archive's images and credits

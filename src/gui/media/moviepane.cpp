@@ -38,6 +38,7 @@ bool MoviePane::playMovie(const QString &file)
     m_movie = movie;
     m_file = file;
     m_still = QImage();
+    m_videoFrame = QImage();
     connect(movie, &QMovie::updated, this, [this] { update(); });
     // A movie that stops half way keeps its last good frame on show.
     connect(movie, &QMovie::error, this, [this] { update(); });
@@ -50,6 +51,14 @@ void MoviePane::showStill(const QImage &picture)
 {
     dropMovie();
     m_still = picture;
+    m_videoFrame = QImage();
+    update();
+}
+
+void MoviePane::showVideoFrame(const QImage &frame)
+{
+    dropMovie();
+    m_videoFrame = frame;
     update();
 }
 
@@ -74,7 +83,9 @@ void MoviePane::setStretch(bool stretch)
 
 QImage MoviePane::currentPicture() const
 {
-    return m_movie ? m_movie->currentImage() : m_still;
+    if (m_movie)
+        return m_movie->currentImage();
+    return m_videoFrame.isNull() ? m_still : m_videoFrame;
 }
 
 QRect MoviePane::drawnRect() const
@@ -95,6 +106,8 @@ void MoviePane::paintEvent(QPaintEvent *)
         return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(drawnRect(), picture);
+    if (!m_movie && !m_videoFrame.isNull())
+        emit videoFramePainted();
 }
 
 } // namespace kestrune

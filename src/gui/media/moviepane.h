@@ -8,8 +8,8 @@ class QMovie;
 
 namespace kestrune {
 
-// The Movie tab's pane: an MNG movie played by QMovie (Qt's MNG plugin), or a still picture,
-// centred on white. With stretching on the frame is fitted to the pane, aspect ratio kept;
+// The Movie tab's pane: an MNG movie played by QMovie (Qt's MNG plugin), the frames of a video
+// handed in one by one, or a still picture, centred on white. With stretching on the frame is fitted to the pane, aspect ratio kept;
 // with it off it is drawn at its own size unless it is larger than the pane.
 class MoviePane : public QWidget
 {
@@ -27,6 +27,9 @@ public:
     bool playMovie(const QString &file);
     // Shows a still picture; a playing movie stops.
     void showStill(const QImage &picture);
+    // Shows the next frame of a video, drawn as an MNG frame is; a playing MNG stops.
+    void showVideoFrame(const QImage &frame);
+    bool showingVideo() const { return !m_videoFrame.isNull(); }
 
     void setStretch(bool stretch);
     bool stretch() const { return m_stretch; }
@@ -40,6 +43,10 @@ public:
 
     QSize sizeHint() const override { return QSize(400, 300); }
 
+signals:
+    // A paint has put a video frame on screen.
+    void videoFramePainted();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 
@@ -49,6 +56,7 @@ private:
     QMovie *m_movie = nullptr;
     QString m_file;
     QImage m_still;
+    QImage m_videoFrame;
     bool m_stretch = true;
 };
 

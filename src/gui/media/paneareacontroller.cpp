@@ -2,6 +2,7 @@
 
 #include "core/media/artworkgeometry.h"
 #include "core/media/artworklookup.h"
+#include "core/media/movielookup.h"
 #include "core/media/resampler.h"
 #include "gui/frame/imageset.h"
 #include "gui/frame/mainframe.h"
@@ -10,9 +11,12 @@
 #include "gui/frame/textcodec.h"
 #include "gui/media/artworklookahead.h"
 #include "gui/media/imagepane.h"
+#include "gui/media/movieplayback.h"
 #include "gui/media/moviepane.h"
 #include "gui/media/pagelayout.h"
+#include "gui/media/videoplayer.h"
 
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -34,6 +38,8 @@ constexpr PaneInfo kPanes[] = {
 };
 constexpr int kMovieTab = 7;
 constexpr int kHistoryTab = 1;
+constexpr int kScreenshotVideoDelayMs = 200;
+constexpr int kStatusMessageMs = 10000;
 
 } // namespace
 
@@ -67,7 +73,30 @@ PaneAreaController::PaneAreaController(QTabWidget *pages, QTimer *timer, Sources
     if (QVBoxLayout *layout = PageLayout(pages->widget(kMovieTab)))
         layout->insertWidget(0, m_movie, 1);
     m_movie->showStill(m_staticPicture);
+    m_moviePlayback = new MoviePlayback(m_movie, this);
 
+    // The video in the screenshot's place: a movie pane of its own below the screenshot, shown
+    // instead of it from the video's first frame on; it always fits the pane.
+    m_snapVideo = new MoviePane(pages->widget(0));
+    m_snapVideo->setObjectName(QStringLiteral("snapvideo"));
+    m_snapVideo->hide();
+    if (QVBoxLayout *layout = PageLayout(pages->widget(0)))
+        layout->insertWidget(layout->indexOf(snap()) + 1, m_snapVideo, 1);
+    m_snapPlayback = new MoviePlayback(m_snapVideo, this);
+    connect(m_snapPlayback, &MoviePlayback::videoStarted, this, [this] { showScreenshotVideo(true); });
+    connect(m_snapPlayback, &MoviePlayback::nothingPlayed, this, [this] { showScreenshotVideo(false); });
+    m_snapVideoTimer = new QTimer(this);
+    m_snapVideoTimer->setSingleShot(true);
+    m_snapVideoTimer->setInterval(kScreenshotVideoDelayMs);
+    connect(m_snapVideoTimer, &QTimer::timeout, this, &PaneAreaController::startScreenshotVideo);
+    for (MoviePlayback *playback : {m_moviePlayback, m_snapPlayback})
+        connect(playback, &MoviePlayback::formatUnplayable, this, &PaneAreaController::reportUnplayable);
+
+    // Leaving the Movie tab stops its video: it would take the processor for nothing.
+    connect(m_pages, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (tab != kMovieTab)
+            m_moviePlayback->stopVideo(m_staticPicture);
+    });
     connect(m_pages, &QTabWidget::currentChanged, this, &PaneAreaController::RefreshPanes);
     if (m_timer)
         connect(m_timer, &QTimer::timeout, this, &PaneAreaController::Timer1Timer);
@@ -82,6 +111,8 @@ PaneAreaController::PaneAreaController(RunState &state, MainFrame &frame, Startu
         ApplyResamplingFilter(p.stretchFilter);
         ApplyArtworkScaling(p.stretch, p.scale, ScalingMoment::Start);
     });
+    connect(this, &PaneAreaController::statusMessage, frame.Statusbalk,
+            [&frame](const QString &text) { frame.Statusbalk->showMessage(text, kStatusMessageMs); });
 }
 
 PaneAreaController::Sources PaneAreaController::sourcesOf(RunState &state)
@@ -103,6 +134,12 @@ PaneAreaController::Sources PaneAreaController::sourcesOf(RunState &state)
         return folder ? std::filesystem::path(*folder) : std::filesystem::path();
     };
     sources.movieFolder = [&state] { return std::filesystem::path(state.preferences().mngdir); };
+    sources.videoFolder = [&state] {
+        const std::string &folder = state.preferences().videodir;
+        return std::filesystem::path(folder.empty() ? encodeText(state.frontDir()) + "videosnaps" : folder);
+    };
+    sources.videoSound = [&state] { return state.preferences().videoSound; };
+    sources.videoVolume = [&state] { return state.preferences().videoVolume; };
     sources.cycleSnapshots = [&state] { return state.preferences().cycleSnaps; };
     sources.mouseOverCycling = [&state] { return state.preferences().moveOver; };
     sources.archives = &state.artwork();
@@ -136,6 +173,15 @@ void PaneAreaController::RefreshPanes()
             ShowFolderArtwork(*kind);
         // Another tab may be shown now: its neighbours are the ones wanted.
         planLookahead();
+        if (tab == 0) {
+            if (videoInScreenshot && videoInScreenshot()) {
+                m_snapVideoTimer->start();
+            } else {
+                m_snapVideoTimer->stop();
+                m_snapPlayback->stop(QImage());
+                showScreenshotVideo(false);
+            }
+        }
     } else if (tab == kHistoryTab) {
         if (showHistory)
             showHistory();
@@ -309,6 +355,48 @@ void PaneAreaController::archivesOpened()
     RefreshPanes();
 }
 
+void PaneAreaController::applyVideoSound()
+{
+    const bool sound = m_sources.videoSound && m_sources.videoSound();
+    const int volume = m_sources.videoVolume ? m_sources.videoVolume() : 100;
+    m_moviePlayback->player()->setSound(sound, volume);
+    m_snapPlayback->player()->setSound(sound, volume);
+}
+
+void PaneAreaController::stopVideos()
+{
+    m_moviePlayback->stopVideo(m_staticPicture);
+    m_snapVideoTimer->stop();
+    m_snapPlayback->stop(QImage());
+    showScreenshotVideo(false);
+}
+
+void PaneAreaController::startScreenshotVideo()
+{
+    const Tgameinfo *game = m_sources.selectedGame ? m_sources.selectedGame() : nullptr;
+    if (!game || m_pages->currentIndex() != 0 || !videoInScreenshot || !videoInScreenshot())
+        return;
+    applyVideoSound();
+    const std::filesystem::path videos = m_sources.videoFolder ? m_sources.videoFolder() : std::filesystem::path();
+    const std::filesystem::path movies = m_sources.movieFolder ? m_sources.movieFolder() : std::filesystem::path();
+    m_snapPlayback->start(MovieCandidates(videos, movies, game->romname, game->cloneof, false), QImage());
+}
+
+void PaneAreaController::showScreenshotVideo(bool video)
+{
+    // Only one of the two takes the screenshot's place; the text below keeps its half.
+    m_snapVideo->setVisible(video);
+    snap()->setVisible(!video);
+}
+
+void PaneAreaController::reportUnplayable(const QString &format)
+{
+    if (m_unplayableReported)
+        return;
+    m_unplayableReported = true;
+    emit statusMessage(tr("Videos of type %1 cannot be played: no decoder for them is installed").arg(format));
+}
+
 void PaneAreaController::Timer1Timer()
 {
     const Tgameinfo *game = m_sources.selectedGame ? m_sources.selectedGame() : nullptr;
@@ -367,23 +455,23 @@ void PaneAreaController::CycleScreens()
 void PaneAreaController::ShowMovie()
 {
     const Tgameinfo *game = m_sources.selectedGame ? m_sources.selectedGame() : nullptr;
-    const std::filesystem::path folder = m_sources.movieFolder ? m_sources.movieFolder() : std::filesystem::path();
-    if (game) {
-        // The movie folder and the name are joined with '/' whatever the platform.
-        for (const std::string &name : {game->romname, game->cloneof}) {
-            if (!isArtworkSetName(name))
-                continue;
-            const QString file = decodeText(folder.string()) + QLatin1Char('/') + decodeText(name) + QStringLiteral(".mng");
-            if (m_movie->playMovie(file))
-                return;
-        }
+    if (!game) {
+        m_moviePlayback->stop(m_staticPicture);
+        return;
     }
-    ShowStaticPicture();
+    applyVideoSound();
+    const std::filesystem::path videos = m_sources.videoFolder ? m_sources.videoFolder() : std::filesystem::path();
+    const std::filesystem::path movies = m_sources.movieFolder ? m_sources.movieFolder() : std::filesystem::path();
+    m_moviePlayback->start(MovieCandidates(videos, movies, game->romname, game->cloneof), m_staticPicture);
 }
 
 void PaneAreaController::ShowStaticPicture()
 {
-    m_movie->showStill(m_staticPicture);
+    // Before a game starts: the emulator gets the processor and the sound device.
+    m_moviePlayback->stop(m_staticPicture);
+    m_snapVideoTimer->stop();
+    m_snapPlayback->stop(QImage());
+    showScreenshotVideo(false);
 }
 
 } // namespace kestrune

@@ -21,6 +21,7 @@ class ArtworkLookahead;
 class ImagePane;
 class MainFrame;
 class MoviePane;
+class MoviePlayback;
 class RunState;
 class StartupSequence;
 
@@ -40,6 +41,10 @@ public:
         // The artwork folder of a picture kind (snapdir, flyerdir …) and the movie folder.
         std::function<std::filesystem::path(ArtworkKind)> folder;
         std::function<std::filesystem::path()> movieFolder;
+        // The video folder, and whether videos play with their sound and how loud (0–100).
+        std::function<std::filesystem::path()> videoFolder;
+        std::function<bool()> videoSound;
+        std::function<int()> videoVolume;
         // "Cycle Snapshots" chosen rather than "Cycle Screens", and "OnMouseOver Cycling".
         std::function<bool()> cycleSnapshots;
         std::function<bool()> mouseOverCycling;
@@ -67,6 +72,10 @@ public:
     ImagePane *snap() const { return pane(ArtworkKind::Snap); }
     ImagePane *mamelogo() const { return m_logo; }
     MoviePane *mng() const { return m_movie; }
+    // The pane that plays a video in the screenshot's place in the combined pane.
+    MoviePane *snapVideo() const { return m_snapVideo; }
+    MoviePlayback *moviePlayback() const { return m_moviePlayback; }
+    MoviePlayback *snapPlayback() const { return m_snapPlayback; }
     std::uint8_t cyclePosition() const { return m_cyclePosition; }
 
     // Brings the active tab up to date for the selected game; nothing without a selection.
@@ -98,9 +107,19 @@ public:
     // The archives opened at start are in: a refresh that waited for them runs now.
     void archivesOpened();
 
-    // The Movie tab: the game's movie, else its parent's, else the still picture.
+    // The Movie tab: the game's video or MNG movie, else its parent's, else the still picture.
     void ShowMovie();
+    // The still picture in the movie pane; every video stops (a game is about to start).
     void ShowStaticPicture();
+    // The selection changed: a playing video stops and is released at once, in the Movie tab
+    // and in the screenshot's place.
+    void stopVideos();
+    // Sound and volume from the preferences, for the videos playing and the next ones.
+    void applyVideoSound();
+
+    // Whether the combined pane shows a video in the screenshot's place ("Videos in place of
+    // screenshots" ticked and the tabs combined); set by the wiring, off until then.
+    std::function<bool()> videoInScreenshot;
 
     // The text of the History tab. Until the history feature provides it, the tab shows nothing.
     std::function<void()> showHistory;
@@ -116,6 +135,8 @@ public:
 signals:
     // The active pane was refreshed: the status bar's file indicators follow the selection.
     void panesRefreshed();
+    // A message for the status bar (a video format that cannot be played, once per run).
+    void statusMessage(const QString &text);
 
 private:
     bool loadFromFolder(ImagePane *target, const std::vector<std::filesystem::path> &candidates);
@@ -124,6 +145,9 @@ private:
     // Shows the look-ahead's result for the look-up the pane of kind would make for game, when
     // it is ready; false when the pane must look the picture up itself.
     bool showPrepared(ArtworkKind kind, const Tgameinfo &game, ImagePane *target);
+    void startScreenshotVideo();
+    void showScreenshotVideo(bool video);
+    void reportUnplayable(const QString &format);
 
     QTabWidget *m_pages;
     QTimer *m_timer;
@@ -131,6 +155,13 @@ private:
     std::array<ImagePane *, static_cast<std::size_t>(ArtworkKind::Count)> m_panes{};
     ImagePane *m_logo = nullptr;
     MoviePane *m_movie = nullptr;
+    MoviePane *m_snapVideo = nullptr;
+    MoviePlayback *m_moviePlayback = nullptr;
+    MoviePlayback *m_snapPlayback = nullptr;
+    // The screenshot's video starts once the selection has rested this long: the combined
+    // pane refreshes on every row the arrow keys pass.
+    QTimer *m_snapVideoTimer = nullptr;
+    bool m_unplayableReported = false;
     QImage m_staticPicture;
     std::uint8_t m_cyclePosition = 0;
     bool m_refreshWhenOpened = false;

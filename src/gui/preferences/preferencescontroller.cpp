@@ -55,6 +55,7 @@ const FolderBinding kFolderBindings[] = {
     {"mameicondir", "icondir", nullptr, "icons"},
     {"mametitledir", "titledir", nullptr, "titles"},
     {"mamemngdir", "mngdir", nullptr, "mng"},
+    {"mamevideodir", "videodir", nullptr, "videosnaps"},
     {"mamecheatdir", "cheat", &EmulatorFolders::cheatpath, "cheat"},
     {"mameromdir", nullptr, &EmulatorFolders::rompath, nullptr},
     {"mamesampledir", nullptr, &EmulatorFolders::samplepath, nullptr},
@@ -187,6 +188,9 @@ void PreferencesController::showControls()
     d->showclones->setChecked(p.showClones);
     d->nodump->setChecked(p.showNoDump);
     d->onlygood->setChecked(p.showPlayable);
+    d->videosound->setChecked(p.videoSound);
+    d->videovolume->setValue(p.videoVolume);
+    d->videoinscreenshot->setChecked(p.videoInScreenshot);
     d->smoothscrolling->setChecked(p.smoothScrolling);
     d->Toolbarskinned->setChecked(p.skinned);
     d->bigtoolbar->setChecked(!p.bigToolbar);
@@ -451,6 +455,9 @@ void PreferencesController::PreferencesOk()
     p.autoIni = d->reinitialise->isChecked();
     p.keepFav = d->keepfavorites->isChecked();
     p.keepCounters = d->keepcounters->isChecked();
+    p.videoSound = d->videosound->isChecked();
+    p.videoVolume = d->videovolume->value();
+    p.videoInScreenshot = d->videoinscreenshot->isChecked();
 
     // 4.–6. Filter, colours, skin and the list switches.
     p.stretchFilter = std::max(0, d->stretchfilter->currentIndex());
@@ -497,6 +504,8 @@ void PreferencesController::PreferencesOk()
         m_state.cycleTimer()->stop();
     if (restartCycling)
         restartCycling();
+    if (applyVideoSettings)
+        applyVideoSettings();
 
     // 11.–12. The folders: every edit, the empty ones of the front-end's own folders defaulted.
     const std::string front = encodeText(m_state.frontDir());

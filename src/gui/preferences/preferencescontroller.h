@@ -48,6 +48,8 @@ public:
     std::function<void(bool stretch, int scale, bool combinedPanes)> applyArtworkScaling;
     // The combined pane is shown.
     std::function<bool()> combinedPanes;
+    // The video sound and volume, and videos in the combined pane, as just confirmed.
+    std::function<void()> applyVideoSettings;
     // The master colour for both history panes; the pane area's font.
     std::function<void(const QColor &)> setHistoryColour;
     std::function<void(const QFont &)> setAreaFont;

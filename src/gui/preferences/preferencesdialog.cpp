@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QSlider>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -96,6 +97,7 @@ PreferencesDialog::PreferencesDialog(QWidget *parent)
           {"mameicondir", QT_TR_NOOP("Icons Folder:"), false},
           {"mametitledir", QT_TR_NOOP("Title Folder:"), false},
           {"mamemngdir", QT_TR_NOOP("MNG Folder:"), false},
+          {"mamevideodir", QT_TR_NOOP("Video Folder:"), false},
           {"mamecheatdir", QT_TR_NOOP("Cheat Folder:"), false},
           {"mameromdir", QT_TR_NOOP("Rom Folders:"), true},
           {"mamesampledir", QT_TR_NOOP("Sample Folder:"), true},
@@ -145,6 +147,7 @@ PreferencesDialog::PreferencesDialog(QWidget *parent)
     connect(defaultbutton, &QPushButton::clicked, this, &PreferencesDialog::PreferencesDefault);
     connect(stretchssyesno, &QCheckBox::toggled, this, &PreferencesDialog::updateEnabling);
     connect(cycle, &QCheckBox::toggled, this, &PreferencesDialog::updateEnabling);
+    connect(videosound, &QCheckBox::toggled, this, &PreferencesDialog::updateEnabling);
     for (QCheckBox *box : {xarcadegui, hotrodgui, slikstikgui})
         connect(box, &QCheckBox::toggled, this, [this, box](bool on) {
             if (on)
@@ -244,9 +247,24 @@ void PreferencesDialog::buildOptionsTab()
     for (QCheckBox *check : {showclones, nodump, onlygood})
         romsLayout->addWidget(check);
 
+    auto *videos = new QGroupBox(tab);
+    videos->setObjectName(QStringLiteral("videogroup"));
+    m_videoGroup = videos;
+    videosound = box("videosound");
+    videovolume = new QSlider(Qt::Horizontal, tab);
+    videovolume->setObjectName(QStringLiteral("videovolume"));
+    videovolume->setRange(0, 100);
+    videovolume->setValue(100);
+    videoinscreenshot = box("videoinscreenshot");
+    auto *videosLayout = new QGridLayout(videos);
+    videosLayout->addWidget(videosound, 0, 0);
+    videosLayout->addWidget(videovolume, 0, 1);
+    videosLayout->addWidget(videoinscreenshot, 1, 0, 1, 2);
+
     auto *right = new QVBoxLayout;
     right->addWidget(counters);
     right->addWidget(roms);
+    right->addWidget(videos);
     right->addStretch();
     auto *layout = new QHBoxLayout(tab);
     layout->addWidget(gui, 3);
@@ -493,6 +511,10 @@ void PreferencesDialog::retranslateUi()
     showclones->setText(tr("Enable Clones"));
     nodump->setText(tr("Enable Bad Rom Dumps"));
     onlygood->setText(tr("Only Show Playable Roms"));
+    m_videoGroup->setTitle(tr("Videos"));
+    videosound->setText(tr("Play video sound"));
+    videovolume->setToolTip(tr("Volume of the video sound"));
+    videoinscreenshot->setText(tr("Videos in place of screenshots"));
 
     // Tips for the first tab; "Show Hints" silences them.
     resetcounter->setToolTip(tr("Sets the play count of every game to 0 when you press OK"));
@@ -588,6 +610,9 @@ void PreferencesDialog::PreferencesDefault()
     showclones->setChecked(true);
     nodump->setChecked(true);
     onlygood->setChecked(false);
+    videosound->setChecked(false);
+    videovolume->setValue(100);
+    videoinscreenshot->setChecked(false);
     resetcounter->setChecked(false);
     resetcounter2->setChecked(false);
     stretchssyesno->setChecked(true);
@@ -614,6 +639,8 @@ void PreferencesDialog::updateEnabling()
     const bool cycling = cycle->isChecked();
     for (QWidget *w : std::initializer_list<QWidget *>{cycletimerLabel, cycletimer, cyclesnaps, cycletabs})
         w->setEnabled(cycling);
+    // The volume counts only with the sound on.
+    videovolume->setEnabled(videosound->isChecked());
 }
 
 void PreferencesDialog::controllerTicked(QCheckBox *ticked)

@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 
 class QRadioButton;
+class QSlider;
 class QTabWidget;
 class QToolButton;
 
@@ -54,7 +55,7 @@ class PreferencesDialog : public QDialog
 public:
     explicit PreferencesDialog(QWidget *parent = nullptr);
 
-    // The folder edits in the order of their tables: the nine of "Folders", then the twelve of
+    // The folder edits in the order of their tables: the ten of "Folders", then the twelve of
     // "Mame".
     struct FolderRow
     {
@@ -65,7 +66,7 @@ public:
         QToolButton *browse = nullptr;
         QToolButton *clear = nullptr;
     };
-    static constexpr int kFolderCount = 21;
+    static constexpr int kFolderCount = 22;
     std::array<FolderRow, kFolderCount> &folders() { return m_folders; }
     QLineEdit *folderEdit(const char *objectName) const;
 
@@ -94,6 +95,10 @@ public:
     QCheckBox *showclones = nullptr;
     QCheckBox *nodump = nullptr;
     QCheckBox *onlygood = nullptr;
+    // Videos: their sound and its volume (0–100), and videos in the combined pane.
+    QCheckBox *videosound = nullptr;
+    QSlider *videovolume = nullptr;
+    QCheckBox *videoinscreenshot = nullptr;
 
     QLineEdit *mamefiledisplay = nullptr;
     QToolButton *mamefilebrowse = nullptr;
@@ -181,6 +186,7 @@ private:
     std::array<QGroupBox *, 10> m_groups{};
     std::array<QLabel *, 4> m_optionalLabels{};
     std::array<bool, 4> m_optionalPresent{};
+    QGroupBox *m_videoGroup = nullptr;
     QLabel *m_stretchfilterLabel = nullptr;
     QLabel *m_commandlineLabel = nullptr;
     QLabel *m_mamefileLabel = nullptr;
