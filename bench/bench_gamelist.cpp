@@ -9,6 +9,7 @@
 
 #include "core/media/artworkarchives.h"
 #include "gui/gamelist/gameicons.h"
+#include "gui/gamelist/gamelistdelegate.h"
 #include "gui/gamelist/gamelistmodel.h"
 
 #include <QApplication>
@@ -153,6 +154,7 @@ void BM_RebuildAndPaintFirstScreen(benchmark::State &state)
     GameListModel model(listed, icons);
     QTableView view;
     view.setModel(&model);
+    view.setItemDelegate(new GameListDelegate(&view));
     view.verticalHeader()->hide();
     view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view.verticalHeader()->setDefaultSectionSize(view.fontMetrics().height() + 4);
@@ -182,6 +184,7 @@ void BM_PaintFirstScreen(benchmark::State &state)
     model.endRebuild();
     QTableView view;
     view.setModel(&model);
+    view.setItemDelegate(new GameListDelegate(&view));
     view.verticalHeader()->hide();
     view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view.verticalHeader()->setDefaultSectionSize(view.fontMetrics().height() + 4);

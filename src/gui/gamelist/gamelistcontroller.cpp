@@ -7,6 +7,7 @@
 #include "gui/frame/runstate.h"
 #include "gui/frame/startupsequence.h"
 #include "gui/gamelist/emptylisthint.h"
+#include "gui/gamelist/gamelistdelegate.h"
 #include "gui/gamelist/gamelistshared.h"
 
 #include <QActionGroup>
@@ -67,6 +68,7 @@ void GameListController::buildViews()
     m_table = new QTableView(m_stack);
     m_table->setObjectName(QStringLiteral("gameviewDetails"));
     m_table->setModel(m_model);
+    m_table->setItemDelegate(new GameListDelegate(m_table));
     m_table->setSortingEnabled(false);
     m_table->setShowGrid(false);
     m_table->setWordWrap(false);
