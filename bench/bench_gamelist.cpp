@@ -155,6 +155,7 @@ void BM_RebuildAndPaintFirstScreen(benchmark::State &state)
     QTableView view;
     view.setModel(&model);
     view.setItemDelegate(new GameListDelegate(&view));
+    view.setWordWrap(false); // as the program's details view
     view.verticalHeader()->hide();
     view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view.verticalHeader()->setDefaultSectionSize(view.fontMetrics().height() + 4);
@@ -170,8 +171,10 @@ void BM_RebuildAndPaintFirstScreen(benchmark::State &state)
 }
 BENCHMARK(BM_RebuildAndPaintFirstScreen)->Unit(benchmark::kMillisecond);
 
-// Painting alone, rows already resolved (scrolling back over seen rows).
-void BM_PaintFirstScreen(benchmark::State &state)
+// Painting alone, rows already resolved (scrolling back over seen rows). The second one paints
+// the cells as the style does by itself, the way the list painted them before it drew its own:
+// the figure to hold the first one against in the same run.
+void paintFirstScreen(benchmark::State &state, bool ownCells)
 {
     const DatabaseList &lines = database();
     SettingsStore store("/nonexistent/kestrune.ini");
@@ -184,7 +187,9 @@ void BM_PaintFirstScreen(benchmark::State &state)
     model.endRebuild();
     QTableView view;
     view.setModel(&model);
-    view.setItemDelegate(new GameListDelegate(&view));
+    if (ownCells)
+        view.setItemDelegate(new GameListDelegate(&view));
+    view.setWordWrap(false);
     view.verticalHeader()->hide();
     view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view.verticalHeader()->setDefaultSectionSize(view.fontMetrics().height() + 4);
@@ -193,7 +198,18 @@ void BM_PaintFirstScreen(benchmark::State &state)
     for (auto _ : state)
         view.render(&target);
 }
+
+void BM_PaintFirstScreen(benchmark::State &state)
+{
+    paintFirstScreen(state, true);
+}
 BENCHMARK(BM_PaintFirstScreen)->Unit(benchmark::kMillisecond);
+
+void BM_PaintFirstScreenStyleCells(benchmark::State &state)
+{
+    paintFirstScreen(state, false);
+}
+BENCHMARK(BM_PaintFirstScreenStyleCells)->Unit(benchmark::kMillisecond);
 
 // The list style after a rebuild: the view lays out every row again (uniform sizes), then
 // paints the first screen.
