@@ -71,6 +71,12 @@ struct Area
         panes->followSelection(r);
         panes->RefreshPanes();
     }
+    // The look-ahead plans once the events at hand are done; then its work is waited for.
+    void prepareAhead()
+    {
+        QApplication::processEvents();
+        panes->lookahead().waitForIdle();
+    }
 
     const std::vector<Tgameinfo> *rows;
     int row = -1;
@@ -120,7 +126,7 @@ TEST(ArtworkLookahead, APicturePreparedAheadIsTheOneTheRulesPick)
 
         ahead.choose(0);
         plain.choose(0);
-        ahead.panes->lookahead().waitForIdle();
+        ahead.prepareAhead();
         EXPECT_GE(ahead.panes->lookahead().cachedCount(), 4u) << "the rows ahead are prepared";
         for (int r = 1; r < int(rows.size()); ++r) {
             const int resamples = ahead.panes->snap()->resampleCount();
@@ -131,7 +137,7 @@ TEST(ArtworkLookahead, APicturePreparedAheadIsTheOneTheRulesPick)
             if (shown(ahead.panes->snap()) != logo && rows[std::size_t(r)].romname != "bad") {
                 EXPECT_EQ(ahead.panes->snap()->resampleCount(), resamples) << "a ready picture is only swapped in";
             }
-            ahead.panes->lookahead().waitForIdle();
+            ahead.prepareAhead();
         }
         EXPECT_EQ(shown(plain.panes->snap()), QColor(Qt::yellow));
 
@@ -139,7 +145,7 @@ TEST(ArtworkLookahead, APicturePreparedAheadIsTheOneTheRulesPick)
         // now (or, for an archive changed under the pane, what the pane's own look-up gives).
         ahead.choose(0);
         plain.choose(0);
-        ahead.panes->lookahead().waitForIdle();
+        ahead.prepareAhead();
         if (archive)
             test::writeZip(dir / "snap" / "snap.zip", {{"parent.png", pngBytes(Qt::magenta, QSize(40, 30))}});
         else
@@ -180,12 +186,12 @@ TEST(ArtworkLookahead, TheCacheStaysWithinItsBoundWhileScrolling40000Rows)
         area.row = r;
         area.panes->followSelection(r);
         if (r % 500 == 0) {
-            lookahead.waitForIdle();
+            area.prepareAhead();
             EXPECT_LE(lookahead.cachedBytes(), ArtworkLookahead::kMaxBytes) << r;
             most = std::max(most, lookahead.cachedBytes());
         }
     }
-    lookahead.waitForIdle();
+    area.prepareAhead();
     EXPECT_LE(lookahead.peakBytes(), ArtworkLookahead::kMaxBytes);
     EXPECT_GT(most, ArtworkLookahead::kMaxBytes / 2) << "the pictures filled the cache";
     // Scrolling back up: the row below (behind the new direction) is still there or made again.

@@ -327,6 +327,20 @@ void PaneAreaController::followSelection(int row)
 
 void PaneAreaController::planLookahead()
 {
+    // Planned once the events at hand are done: the work for the rows ahead starts after the
+    // paint the selection asked for (at start, after the first paint of the window), and a row
+    // change and its refresh plan once.
+    if (m_planQueued)
+        return;
+    m_planQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_planQueued = false;
+        wantRowsAround();
+    });
+}
+
+void PaneAreaController::wantRowsAround()
+{
     if (!gameAtRow || m_row < 0 || archivesOpening())
         return;
     const auto kind = PictureKindOfTab(m_pages->currentIndex());

@@ -142,6 +142,7 @@ private:
     bool loadFromFolder(ImagePane *target, const std::vector<std::filesystem::path> &candidates);
     bool archivesOpening() const;
     void planLookahead();
+    void wantRowsAround();
     // Shows the look-ahead's result for the look-up the pane of kind would make for game, when
     // it is ready; false when the pane must look the picture up itself.
     bool showPrepared(ArtworkKind kind, const Tgameinfo &game, ImagePane *target);
@@ -168,6 +169,7 @@ private:
     std::unique_ptr<ArtworkLookahead> m_lookahead;
     int m_row = -1;
     int m_direction = 1;
+    bool m_planQueued = false;
 };
 
 } // namespace kestrune
