@@ -1,6 +1,6 @@
-// An emulator ini file (mame.ini or a game's file): the reader, then the writer, then the reader
-// again on what the writer wrote. What we write must read without an error, and a second round
-// must write the same text as the first.
+// An emulator ini file (mame.ini or a game's file): the reader, then the writer (with the keys
+// mame.ini carries over), then the reader again on what the writer wrote. What we write must
+// read without an error, and a second round must write the same text as the first.
 
 #include "fuzzsupport.h"
 
@@ -30,7 +30,13 @@ std::string writeBack(const std::vector<std::string> &lines, OptionsTarget targe
         FUZZ_CHECK(!mustRead);
         return {};
     }
-    return EmulatorIniText(options, folders, target, context.romname);
+    // mame.ini carries over every other key the file held; a game's file carries nothing.
+    EmulatorIniExtras extras;
+    if (target == OptionsTarget::Defaults)
+        extras.carried = CarriedOptions(lines, nullptr);
+    for (const CarriedOption &option : extras.carried)
+        FUZZ_CHECK(!option.key.empty() && option.key.front() != '#' && !IsFormatKey(option.key));
+    return EmulatorIniText(options, folders, target, context.romname, extras);
 }
 
 } // namespace

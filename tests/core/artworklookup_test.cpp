@@ -303,6 +303,34 @@ TEST_F(PictureArchive, AGarbledEntryPassesOnToTheParent)
     EXPECT_EQ(archives.buffer(), "parent");
 }
 
+// An entry the directory lists as empty but with a CRC-32 other than 0 (no empty entry has one)
+// lost its bytes: the look-up passes on to the parent as for any unreadable entry, and the
+// extraction by name finds nothing either.
+TEST_F(PictureArchive, AnEmptyEntryWithAChecksumPassesOnToTheParent)
+{
+    writeZip(dir / "snap.zip", {{"pacmanf.png", ""}, {"puckman.png", "parent"}, {"empty.png", ""}});
+    std::string bytes = test::readFile(dir / "snap.zip");
+    // The clone's CRC-32 in its local header (byte 14) and in the central directory (byte 16).
+    const auto damage = [&](std::string_view signature, std::size_t offset) {
+        std::size_t at = 0;
+        while ((at = bytes.find(signature, at)) != std::string::npos) {
+            if (bytes.compare(at + (signature[2] == 1 ? 46 : 30), 11, "pacmanf.png") == 0)
+                bytes.replace(at + offset, 4, "\x78\x56\x34\x12");
+            at += signature.size();
+        }
+    };
+    damage(std::string_view("PK\x03\x04", 4), 14);
+    damage(std::string_view("PK\x01\x02", 4), 16);
+    writeFile(dir / "snap.zip", bytes);
+    archives.open(ArtworkKind::Snap, dir.path());
+    ASSERT_TRUE(archives.available(ArtworkKind::Snap));
+    ASSERT_TRUE(archives.extractPicture(ArtworkKind::Snap, ArchiveCandidates("pacmanf", "puckman")));
+    EXPECT_EQ(archives.buffer(), "parent");
+    EXPECT_FALSE(archives.archive(ArtworkKind::Snap).extract("pacmanf.png"));
+    // A truly empty entry (CRC 0) reads as empty.
+    EXPECT_EQ(archives.archive(ArtworkKind::Snap).extract("empty.png"), std::optional<std::string>(""));
+}
+
 TEST_F(PictureArchive, EntriesAboveTheLimitAreNotExtracted)
 {
     open({{"big.png", std::string(4096, 'b')}});

@@ -170,7 +170,7 @@ TEST(ReadEmulatorIniLines, TableOfLines)
              EXPECT_EQ(o.snapshotformat, 4); EXPECT_EQ(o.snapshotview, 2);
              EXPECT_EQ(o.snapshotresolution, 1); EXPECT_EQ(o.Snapshotcustom, "640x480");
          }},
-        {"prescale above 4 is not read", {"prescale                7"}, [](OptionSet &o) { o.prescale = 2; },
+        {"prescale above 8 is not read", {"prescale                9"}, [](OptionSet &o) { o.prescale = 2; },
          [](const OptionSet &o, const EmulatorFolders &) { EXPECT_EQ(o.prescale, 2); }},
         {"joystick map and devices", {"joystick_map            s8.4s8", "paddle_device           lightgun", "dial_device             wheel"},
          [](OptionSet &o) { o.dial_controller = 1; },

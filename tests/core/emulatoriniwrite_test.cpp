@@ -80,7 +80,7 @@ TEST(EmulatorIniText, ValueShapes)
     o.beam = 1600;
     o.deadzone = 5;
     o.volume = 0;
-    o.prescale = 7;
+    o.prescale = 9;
     o.renderer = Renderer::opengl;
     o.controller = 4;
     o.numscreens = -1;
@@ -113,7 +113,7 @@ TEST(EmulatorIniText, ValueShapes)
     EXPECT_TRUE(has("numscreens              0"));
     EXPECT_TRUE(has("frameskip               -1"));
     EXPECT_TRUE(has("samplerate              "));
-    EXPECT_TRUE(has("screen                  \\\\.\\DISPLAY2"));
+    EXPECT_TRUE(has("screen                  screen1"));
     EXPECT_TRUE(has("aspect0                 5:4"));
     EXPECT_TRUE(has("resolution1             1280x1024x32@75"));
     EXPECT_TRUE(has("mngwrite                \"/x/clip one.mng\""));

@@ -66,6 +66,30 @@ TEST(MarkGameMissing, ChangesFlagAndStatusOfTheFirstMatchingLineOnly)
     EXPECT_FALSE(MarkGameMissing(lines, "galaga"));
 }
 
+TEST(RomArchiveInFolders, LooksForTheSetsArchiveInEachFolder)
+{
+    TempDir dir;
+    writeFile(dir / "b" / "pacman.zip", "archive");
+    fs::create_directories(dir / "a" / "galaga.zip"); // a folder of that name is no archive
+    const std::vector<std::string> folders = {"", (dir / "a").string(), (dir / "b").string()};
+    EXPECT_TRUE(RomArchiveInFolders(folders, "pacman"));
+    EXPECT_FALSE(RomArchiveInFolders(folders, "galaga"));
+    EXPECT_FALSE(RomArchiveInFolders(folders, "pong"));
+    EXPECT_FALSE(RomArchiveInFolders({}, "pacman"));
+    EXPECT_FALSE(RomArchiveInFolders(folders, "../b/pacman")) << "only set names are joined into a path";
+}
+
+TEST(RomsSettingAfterMove, OneGoodGameFewer)
+{
+    const std::map<std::pair<std::string, std::string>, std::string> cases = {
+        {{"120/300", "0"}, "119/300"}, {{"120/300", "1"}, "119/300"}, {{"120/300", "2"}, "120/300"},
+        {{"120/300", "5"}, "120/300"}, {{"0/300", "0"}, "0/300"},     {{"", "0"}, ""},
+        {{"many", "0"}, "many"},       {{"12/x", "0"}, "12/x"},
+    };
+    for (const auto &[given, expected] : cases)
+        EXPECT_EQ(RomsSettingAfterMove(given.first, given.second), expected) << given.first << " " << given.second;
+}
+
 TEST(DeleteConfirmPrefix, FollowsTheLanguageIndex)
 {
     EXPECT_EQ(DeleteConfirmPrefix(0), "Delete ");

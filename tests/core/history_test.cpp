@@ -155,6 +155,36 @@ TEST(HistoryDat, PaneLayoutWithAndWithoutLinkLineAndNotes)
               (Lines{"", "", "Ms. Pac-Man (c) 1981 Midway."}));
 }
 
+// An entry whose "$end" comes early (on its second or third line) is empty: the game shows
+// nothing of its own, never the next entry's text, in history.dat and in mameinfo.dat alike.
+TEST(HistoryDat, AnEntryThatEndsEarlyIsEmpty)
+{
+    HistoryFile history;
+    history.setDatText("$info=first,\n$end\n"
+                       "$info=second,\n$bio\n$end\n"
+                       "$info=next,\n$bio\n\nThe next game.\n$end\n");
+    using Lines = std::vector<std::string>;
+    for (const char *name : {"first", "second"}) {
+        const auto entry = history.find(name);
+        ASSERT_TRUE(entry) << name;
+        EXPECT_EQ(toStrings(entry->lines), Lines{}) << name;
+        EXPECT_NE(entry->secondLine.value_or(""), "$end") << name;
+        const auto scanned = history.findByScan(name);
+        ASSERT_TRUE(scanned);
+        EXPECT_EQ(toStrings(scanned->lines), Lines{}) << name;
+    }
+    EXPECT_EQ(toStrings(history.find("next")->lines), (Lines{"The next game."}));
+
+    DriverInfoFile notes;
+    notes.setText("$info=first\n$end\n$info=next\n$mame\nThe next game's notes.\n$end\n");
+    ASSERT_TRUE(notes.gameNotes("first"));
+    EXPECT_EQ(toStrings(*notes.gameNotes("first")), Lines{});
+    EXPECT_EQ(toStrings(*notes.gameNotes("next")), (Lines{"The next game's notes."}));
+    std::string link;
+    const std::string text = MakeInfoText(game("first"), {&history, &notes, "https://history.example/"}, link);
+    EXPECT_EQ(text.find("next game"), std::string::npos) << text;
+}
+
 TEST(HistoryDat, LinkLinePositions)
 {
     struct Case { const char *line; const char *link; };
@@ -324,6 +354,28 @@ TEST(HistoryXml, UndecodableBytesAreReadAsLatin1)
     ASSERT_TRUE(history.setXmlText(xml, &error)) << error;
     ASSERT_TRUE(history.find("x"));
     EXPECT_EQ(toStrings(history.find("x")->lines), (std::vector<std::string>{"Caf\xC3\xA9 \xC3\xA9 \xC3\xBF"}));
+}
+
+// The file is parsed a megabyte at a time: a piece may end inside a tag, an entity or a
+// character of several bytes, and the entries are those of one piece.
+TEST(HistoryXml, PiecesGiveTheEntriesOfTheWhole)
+{
+    const std::string xml = "<?xml version=\"1.0\"?>\n<history><entry><systems><system name=\"pacman\"/>"
+                            "<system name=\"puckman\"/></systems><text>Pac-Man &#169; 1980 &amp; \xE2\x82\xAC"
+                            " Caf\xE9\n\nline</text></entry><entry><systems><system name=\"pong\"/></systems>"
+                            "<text><![CDATA[Pong <paddles>]]></text></entry></history>\n";
+    HistoryFile whole;
+    ASSERT_TRUE(whole.setXmlText(xml));
+    ASSERT_EQ(whole.entryCount(), 2u);
+    for (const std::size_t piece : {1, 2, 3, 7, 64}) {
+        HistoryFile pieces;
+        ASSERT_TRUE(pieces.setXmlText(xml, nullptr, piece)) << "pieces of " << piece;
+        EXPECT_EQ(pieces.entryCount(), 2u) << "pieces of " << piece;
+        for (const char *set : {"pacman", "puckman", "pong"}) {
+            ASSERT_TRUE(pieces.find(set)) << set << ", pieces of " << piece;
+            EXPECT_EQ(toStrings(pieces.find(set)->lines), toStrings(whole.find(set)->lines)) << set << ", pieces of " << piece;
+        }
+    }
 }
 
 TEST(Utf8Fallback, PiecesGiveTheSameTextAsTheWhole)

@@ -7,7 +7,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace kestrune {
 namespace {
@@ -166,6 +173,45 @@ TEST(KestruneAudit, AnEmulatorThatHangsIsStoppedAndChangesNothing)
     EXPECT_FALSE(fs::exists("/proc/" + pid.substr(0, pid.find('\n')) + "/cmdline"));
 
     EXPECT_EQ(test::runProgram(kTool, {"--timeout", "soon", folder.path()}).exitCode, 2);
+}
+
+// Stopped by a signal while the emulator lists its machines (Ctrl+C, a service manager's
+// SIGTERM, a closed terminal's SIGHUP), the tool stops the emulator with it, removes its work file
+// and leaves the database as it was.
+TEST(KestruneAudit, AStopSignalStopsTheEmulatorAndChangesNothing)
+{
+    Folder folder;
+    ASSERT_EQ(test::runProgram(kTool, {folder.path()}).exitCode, 0);
+    const std::string before = test::readFile(folder.dir / "ini" / "kestrune.dat");
+    test::writeFile(folder.dir / "mame", "#!/bin/sh\nhead -c 300 \"$(dirname \"$0\")/list.xml\"\n"
+                                         "echo $$ > \"$(dirname \"$0\")/hung.pid\"\nexec sleep 1000\n");
+    fs::permissions(folder.dir / "mame", fs::perms::owner_all);
+
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        fs::remove(folder.dir / "hung.pid");
+        const pid_t tool = ::fork();
+        if (tool == 0) {
+            const int quiet = ::open("/dev/null", O_WRONLY);
+            ::dup2(quiet, STDERR_FILENO);
+            ::dup2(quiet, STDOUT_FILENO);
+            ::execl(kTool.c_str(), kTool.c_str(), "--timeout", "0", folder.path().c_str(), nullptr);
+            ::_exit(127);
+        }
+        ASSERT_GT(tool, 0);
+        for (int i = 0; i < 1000 && test::readFile(folder.dir / "hung.pid").empty(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const std::string pid = test::readFile(folder.dir / "hung.pid");
+        ASSERT_FALSE(pid.empty()) << "the emulator did not start";
+        ::kill(tool, signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(tool, &status, 0), tool);
+        ASSERT_TRUE(WIFEXITED(status)) << strsignal(signal) << ": the tool was killed, not stopped";
+        EXPECT_EQ(WEXITSTATUS(status), 128 + signal) << strsignal(signal);
+        EXPECT_FALSE(fs::exists("/proc/" + pid.substr(0, pid.find('\n')) + "/cmdline"))
+            << strsignal(signal) << ": the emulator was left running";
+        EXPECT_FALSE(fs::exists(folder.dir / "roms.dat")) << strsignal(signal);
+        EXPECT_EQ(test::readFile(folder.dir / "ini" / "kestrune.dat"), before) << strsignal(signal);
+    }
 }
 
 // A rompath whose value is a lone double quote once crashed the tool before it saved anything.

@@ -183,6 +183,15 @@ struct AuditFixture
 	</machine>
 	<machine name="nodumpabsent" sourcefile="j.cpp">
 		<rom name="q2" size="512" status="nodump" region="maincpu" offset="0"/>
+		<rom name="q3" size="16" status="nodump" region="eeprom" offset="0"/>
+	</machine>
+	<machine name="optionalonly" sourcefile="j.cpp">
+		<rom name="q5" size="8192" crc="4f3494f1" region="disk" offset="0" optional="yes"/>
+		<rom name="q6" size="512" status="nodump" region="maincpu" offset="0"/>
+	</machine>
+	<machine name="nodumpdisk" sourcefile="j.cpp">
+		<rom name="q4" size="512" status="nodump" region="maincpu" offset="0"/>
+		<disk name="nodisk" sha1="0123456789abcdef0123456789abcdef01234567" region="ide" index="0" writable="no"/>
 	</machine>
 	<machine name="splitlost" sourcefile="a.cpp" cloneof="parent1" romof="parent1">
 		<rom name="p1" merge="p1" size="4" crc="aaaa0001" region="maincpu" offset="0"/>
@@ -310,7 +319,9 @@ TEST(RomAudit, DecidesEachSetByTheTableInItsOrder)
         {"diskonlybad", 6, 6},
         {"diskonlyhalf", 4, 4},
         {"nodumponly", 1, 1},    // no ROM has a known dump, the archive is there
-        {"nodumpabsent", 2, 2},
+        {"nodumpabsent", 1, 1},  // nothing of it was ever dumped: the best available without any archive
+        {"optionalonly", 1, 1},  // an optional ROM that is not there stops nothing either
+        {"nodumpdisk", 2, 2},    // but a set that needs a disk needs it
         {"splitlost", 2, 2},     // none of its own ROMs anywhere: not found, not a bad archive
         {"splitwrong", 3, 3},    // its own archive is there and wrong
     };

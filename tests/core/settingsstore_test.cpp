@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace kestrune {
 namespace {
 
@@ -112,6 +114,12 @@ TEST(SettingsDefaults, FirstRunWritesEveryDefault)
     EXPECT_EQ(store.sectionKeys("favorites"), std::vector<std::string>{"count"});
     EXPECT_EQ(store.readText("favorites", "count"), "0");
     EXPECT_TRUE(store.keyExists("kestruneui", "keyword"));
+    // The emulator and the folder stand in their table place, right after moveover.
+    const std::vector<std::string> keys = store.sectionKeys("kestruneui");
+    const auto at = [&](const char *key) { return std::find(keys.begin(), keys.end(), key) - keys.begin(); };
+    EXPECT_EQ(at("mamefile"), at("moveover") + 1);
+    EXPECT_EQ(at("frontdir"), at("moveover") + 2);
+    EXPECT_EQ(at("mameversion"), at("moveover") + 3);
 
     // col1 … col18 agree with the widths inside the default colorder.
     const ColumnLayout layout = DefaultColumnLayout();

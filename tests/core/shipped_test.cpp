@@ -229,9 +229,19 @@ TEST(ProgramOptions, HelpNamesTheFilesFoundAndUnknownOptionsAreRefused)
     EXPECT_NE(help.out.find("  help page         " + front + "/help/kestrune.html\n"), std::string::npos) << help.out;
     EXPECT_NE(help.out.find("  languages         " + front + "/lang: klingon\n"), std::string::npos) << help.out;
 
-    // Where nothing is found, the folders looked in are named.
+    // The program of the build tree finds the source tree's page where the folder has none.
     test::TempDir empty;
-    const test::ProgramRun bare = runWithoutDisplay(kestrune, "-h", empty.path());
+    const test::ProgramRun fromBuild = runWithoutDisplay(kestrune, "-h", empty.path());
+    ASSERT_EQ(fromBuild.exitCode, 0);
+    EXPECT_NE(fromBuild.out.find("  help page         " +
+                                 fs::canonical(KESTRUNE_SOURCE_DIR "/data/help/kestrune.html").string()),
+              std::string::npos)
+        << fromBuild.out;
+    // Elsewhere, where nothing is found, the folders looked in are named.
+    test::TempDir elsewhere;
+    fs::create_directories(elsewhere / "bin");
+    fs::copy_file(kestrune.program, elsewhere / "bin" / "kestrune");
+    const test::ProgramRun bare = runWithoutDisplay({"kestrune", (elsewhere / "bin" / "kestrune").string(), {}}, "-h", empty.path());
     ASSERT_EQ(bare.exitCode, 0);
     EXPECT_NE(bare.out.find("  help page         none found (help/kestrune.html in " +
                             fs::canonical(empty.path()).string()),

@@ -45,6 +45,10 @@ TEST(TextFile, DecodingDropsTheUtf8MarkAndDecodesUtf16)
         {kBom, ""},
         // Only a mark at the very start is one.
         {"a" + kBom, "a" + kBom},
+        // Marks repeated at the start all go (a saved file never starts with one the next
+        // reading would drop), in UTF-16 as well.
+        {kBom + kBom + "0|Pong", "0|Pong"},
+        {utf16(u"\ufeff0|Pong", true), "0|Pong"},
         {utf16(u"[Category]\r\npong=Ball & Paddle\r\n", false), "[Category]\r\npong=Ball & Paddle\r\n"},
         {utf16(u"[NPlayers]\npong=2P sim\n", true), "[NPlayers]\npong=2P sim\n"},
         {utf16(u"caf\u00e9 \u20ac", false), "caf\xC3\xA9 \xE2\x82\xAC"},

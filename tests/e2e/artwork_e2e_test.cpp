@@ -153,6 +153,34 @@ TEST_F(EmulatorArtwork, AMovieThatStopsHalfWayPlaysWhatItHas)
     panes->mng()->grab();
 }
 
+// A file that starts like an MNG (signature and header) but holds no frame that decodes is
+// not a valid MNG: the parent's movie plays instead, and without one the still picture shows.
+TEST_F(EmulatorArtwork, AMovieWhoseFirstFrameDoesNotDecodeGivesWayToTheParentsMovie)
+{
+    const std::string whole = readFile(movieFolder / "pong.mng");
+    const fs::path mixed = s_dir->path() / "mixed";
+    fs::create_directories(mixed);
+    fs::copy_file(movieFolder / "pong.mng", mixed / "pong.mng");
+    // The signature and the MHDR chunk of the real movie, then noise.
+    writeFile(mixed / "pongf.mng", whole.substr(0, 40) + std::string(4000, '\x5a'));
+    writeFile(mixed / "breakout.mng", whole.substr(0, 40) + std::string(4000, '\x5a'));
+    {
+        QMovie header(QString::fromStdString((mixed / "pongf.mng").string()), "mng");
+        ASSERT_TRUE(header.isValid()) << "the header alone looks like a movie";
+    }
+    movieFolder = mixed;
+    game.romname = "pongf";
+    game.cloneof = "pong";
+    panes->ShowMovie();
+    ASSERT_NE(panes->mng()->movie(), nullptr);
+    EXPECT_TRUE(panes->mng()->movieFile().endsWith(QStringLiteral("/pong.mng"))) << panes->mng()->movieFile().toStdString();
+    game.romname = "breakout";
+    game.cloneof.clear();
+    panes->ShowMovie();
+    EXPECT_EQ(panes->mng()->movie(), nullptr);
+    EXPECT_EQ(panes->mng()->currentPicture().size(), QSize(400, 76)) << "the still picture";
+}
+
 TEST_F(EmulatorArtwork, TheEmulatorsNumberedSnapshotsCycle)
 {
     panes->RefreshPanes(); // the folder look-up shows pong/0000.png

@@ -9,6 +9,8 @@
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -75,6 +77,9 @@ TEST(GameLaunch, PlainRecordingAndPlaybackRunsOfTheRealEmulator)
     EXPECT_LE(playTime(line), wallMs) << line.playtime;
     const std::uint64_t afterPlain = playTime(line);
     EXPECT_FALSE(w.actPlaybackRecorded->isEnabled());
+    EXPECT_EQ(w.statusPanel(3)->text(), QStringLiteral("INP : N/A"));
+    emit w.menuGame->aboutToShow();
+    EXPECT_FALSE(w.actDeleteRecordedGame->isEnabled());
 
     // A recording start leaves the recording in the input folder.
     wall.restart();
@@ -94,6 +99,12 @@ TEST(GameLaunch, PlainRecordingAndPlaybackRunsOfTheRealEmulator)
     EXPECT_GE(playTime(line), afterPlain + 2000) << line.playtime;
     EXPECT_LE(playTime(line), afterPlain + wallMs) << line.playtime;
     EXPECT_TRUE(w.actPlaybackRecorded->isEnabled());
+    // The panels and the Game menu know the recording at once, before any click on the row.
+    EXPECT_EQ(w.statusPanel(3)->text(), QStringLiteral("INP : Yes"));
+    EXPECT_EQ(w.statusPanel(2)->text(), QStringLiteral("INI : Yes"));
+    EXPECT_TRUE(w.actDeleteRecordedGame->isEnabled());
+    emit w.menuGame->aboutToShow();
+    EXPECT_TRUE(w.actDeleteRecordedGame->isEnabled()) << "the Game menu reads the panel";
 
     // The playback changes no counter but still rewrites the line.
     const std::string before = st.database().front();
@@ -150,6 +161,9 @@ TEST(GameLaunch, AGameTheEmulatorCannotRunIsNotCountedAndSaysWhy)
     LaunchHarness h(true, {launchGameLine("galaga", "5", "01:00:00")});
     std::filesystem::create_directories(h.dir / "roms");
     h.start(true);
+    // With the installed emulator's shader folder in mame.ini, its automatic renderer opens a
+    // display before it looks for the files; there is none here.
+    writeHeadlessGameIni(h, "galaga");
     MainWindow &w = h.main();
     RunState &st = h.state();
     ASSERT_NE(st.selectedGame(), nullptr);

@@ -303,10 +303,10 @@ TEST(OptionsWithTheEmulator, TheEmulatorsOwnMameIniSurvivesAnUnchangedSave)
             text += k + " ";
         return text;
     };
-    // For the record: keys of ours the emulator does not know, and the emulator's own keys that
-    // the rewritten file no longer holds, now at the emulator's built-in values.
+    // For the record: keys of ours the emulator does not know. None of the emulator's own keys
+    // is lost: what the format does not write follows in a section of its own.
     std::cout << "keys written that the emulator does not know: " << join(unknown) << "\n";
-    std::cout << "keys the file no longer holds, changed: " << join(dropped) << "\n";
+    EXPECT_TRUE(dropped.empty()) << "keys the file no longer holds, changed: " << join(dropped);
 }
 
 } // namespace

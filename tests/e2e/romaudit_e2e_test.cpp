@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iostream>
+#include <map>
+#include <set>
 #include <utility>
 
 namespace kestrune {
@@ -219,6 +222,200 @@ TEST_F(RealListAudit, TheStreamedListBuildsTheSameDatabaseAndAudit)
     EXPECT_EQ(fromFile.bytesRead(), s_text->size());
     EXPECT_EQ(fromFile.linesRead(), streamed.linesRead());
     EXPECT_TRUE(fromFile.lines() == streamed.lines()) << "the lines read in parts differ";
+}
+
+
+// The emulator's own audit of a whole ROM folder: set name -> "good", "bad" or "best available"
+// for every set it lists ("romset NAME [PARENT] is VERDICT").
+std::map<std::string, std::string> emulatorVerdicts(const std::string &folder)
+{
+    const test::ProgramRun run = test::runProgram("/usr/games/mame", {"-noreadconfig", "-verifyroms", "-rompath", folder});
+    std::map<std::string, std::string> verdicts;
+    for (std::string_view line : splitView(run.out, '\n')) {
+        if (!line.starts_with("romset "))
+            continue;
+        line.remove_prefix(7);
+        const std::string name(line.substr(0, line.find(' ')));
+        for (const char *verdict : {"good", "bad", "best available"})
+            if (line.ends_with(" is " + std::string(verdict)))
+                verdicts[name] = verdict;
+    }
+    return verdicts;
+}
+
+// The sets of the list that name no ROM and no disk at all.
+std::set<std::string> setsWithoutFiles(const std::vector<std::string_view> &lines)
+{
+    std::set<std::string> sets;
+    std::string current;
+    bool files = false;
+    for (const std::string_view line : lines) {
+        if (line.starts_with("<machine ")) {
+            current = std::string(AttributeValue(line, "machine name"));
+            files = false;
+        } else if (line.starts_with("<rom ") || line.starts_with("<disk ")) {
+            files = true;
+        } else if (line.starts_with("</machine>") && !files) {
+            sets.insert(current);
+        }
+    }
+    return sets;
+}
+
+// On an empty ROM folder the emulator lists the sets it can start from nothing as "best
+// available": those whose every ROM has no known dump (1 for us) and those that need no file
+// at all (0 for us, as they run without any). The audit agrees on (nearly) every one.
+TEST_F(RealListAudit, AnEmptyFolderAgreesWithTheEmulatorsOwnAudit)
+{
+    const std::map<std::string, std::string> verdicts = emulatorVerdicts(m_folder);
+    ASSERT_GT(verdicts.size(), 20u);
+    const std::set<std::string> withoutFiles = setsWithoutFiles(*s_lines);
+    const AuditResult result = audit();
+    std::size_t agree = 0;
+    std::vector<std::string> differ;
+    for (const auto &[set, verdict] : verdicts) {
+        const int status = result.status(set).value_or(2);
+        int expected = verdict == "good" ? 0 : verdict == "best available" ? 1 : 3;
+        if (verdict == "best available" && withoutFiles.contains(set))
+            expected = 0;
+        if (status == expected)
+            ++agree;
+        else
+            differ.push_back(set + " (" + verdict + ", ours " + std::to_string(status) + ")");
+    }
+    const double share = static_cast<double>(agree) / static_cast<double>(verdicts.size());
+    std::cout << "agreement with -verifyroms on an empty folder: " << agree << " of " << verdicts.size() << "\n";
+    for (const std::string &set : differ)
+        std::cout << "  differs: " << set << "\n";
+    EXPECT_GE(share, 0.999);
+    EXPECT_EQ(result.status("4d30"), 1);
+    EXPECT_EQ(result.status("vic10"), 1);
+}
+
+
+// A ROM folder made from the list's own sizes and CRCs: standalone sets (no parent, no BIOS, no
+// disk) of up to 128 KB, every tenth with one ROM left out and every tenth with one ROM whose
+// CRC is wrong; ROMs never dumped are not in any archive. The emulator's audit of the folder and
+// ours agree on (nearly) every set it lists.
+TEST_F(RealListAudit, AGeneratedCollectionAgreesWithTheEmulatorsOwnAudit)
+{
+    struct Rom
+    {
+        std::string name;
+        std::size_t size = 0;
+        std::string crc;
+    };
+    std::size_t written = 0;
+    std::size_t candidates = 0;
+    std::string name;
+    std::vector<Rom> roms;
+    bool usable = false;
+    bool device = false;
+    for (const std::string_view line : *s_lines) {
+        if (line.starts_with("<machine ")) {
+            name = std::string(AttributeValue(line, "machine name"));
+            usable = AttributeValue(line, "cloneof").empty() && AttributeValue(line, "romof").empty();
+            device = AttributeValue(line, "isdevice") == "yes";
+            roms.clear();
+        } else if (line.starts_with("<disk ")) {
+            usable = false;
+        } else if (line.starts_with("<rom ") && usable) {
+            const std::string crc(AttributeValue(line, "crc"));
+            const std::size_t size = std::strtoul(std::string(AttributeValue(line, "size")).c_str(), nullptr, 10);
+            if (!crc.empty() && size >= 4)
+                roms.push_back({std::string(AttributeValue(line, "rom name")), size, crc});
+            else if (!crc.empty())
+                usable = false; // too short to carry a CRC of our choosing
+        } else if (line.starts_with("</machine>") && usable && !roms.empty()) {
+            std::size_t total = 0;
+            for (const Rom &rom : roms)
+                total += rom.size;
+            // The devices a machine uses keep their ROMs in archives of their own: all of them
+            // are there and whole, so that the machines are judged by their own ROMs.
+            if (total > 128 * 1024 || (!device && ++candidates % 7 != 0))
+                continue;
+            std::vector<test::ZipEntry> entries;
+            std::set<std::string> names;
+            for (const Rom &rom : roms)
+                if (names.insert(rom.name).second)
+                    entries.push_back({rom.name, test::withCrc(std::string(rom.size - 4, '\x5a'), test::parseCrc(rom.crc))});
+            if (device) {
+                test::writeZip(m_roms / (name + ".zip"), entries);
+                continue;
+            }
+            ++written;
+            if (written % 10 == 3 && entries.size() > 1)
+                entries.pop_back();
+            else if (written % 10 == 7)
+                entries.front().data = test::withCrc(std::string(entries.front().data.size() - 4, '\x5a'),
+                                                     test::parseCrc(roms.front().crc) ^ 1u);
+            test::writeZip(m_roms / (name + ".zip"), entries);
+        }
+    }
+    ASSERT_GT(written, 500u);
+
+    // The machines that use a device with ROMs of its own: the emulator checks those ROMs too
+    // (and calls the machine the best available when one has no good dump); our audit does not
+    // look at devices, so those machines are counted apart.
+    std::set<std::string> devicesWithRoms;
+    std::map<std::string, std::vector<std::string>> deviceRefs;
+    for (const std::string_view line : *s_lines) {
+        if (line.starts_with("<machine ")) {
+            name = std::string(AttributeValue(line, "machine name"));
+            device = AttributeValue(line, "isdevice") == "yes";
+        } else if (line.starts_with("<rom ") && device) {
+            devicesWithRoms.insert(name);
+        } else if (line.starts_with("<device_ref ")) {
+            deviceRefs[name].emplace_back(AttributeValue(line, "device_ref name"));
+        }
+    }
+    const auto usesDeviceRoms = [&](const std::string &set) {
+        const auto refs = deviceRefs.find(set);
+        return refs != deviceRefs.end()
+            && std::any_of(refs->second.begin(), refs->second.end(), [&](const std::string &d) { return devicesWithRoms.contains(d); });
+    };
+
+    // The sets the game database holds: what the player is shown a status for.
+    const std::map<std::string, std::string> verdicts = emulatorVerdicts(m_folder);
+    const std::set<std::string> withoutFiles = setsWithoutFiles(*s_lines);
+    const AuditResult result = audit();
+    std::size_t agree = 0;
+    std::size_t compared = 0;
+    std::size_t withDevices = 0;
+    std::size_t withDevicesAgree = 0;
+    std::map<std::string, std::size_t> byVerdict;
+    std::vector<std::string> differ;
+    for (const auto &[set, verdict] : verdicts) {
+        const test::ListedSet *listed = s_sets->find(set);
+        if (!listed || !listed->runnable || listed->bios)
+            continue;
+        if (usesDeviceRoms(set)) {
+            ++withDevices;
+            const int status = result.status(set).value_or(2);
+            withDevicesAgree += (verdict == "good" && status == 0) || (verdict == "best available" && status == 1)
+                || (verdict == "bad" && status == 3);
+            continue;
+        }
+        ++compared;
+        ++byVerdict[verdict];
+        const int status = result.status(set).value_or(2);
+        int expected = verdict == "good" ? 0 : verdict == "best available" ? 1 : 3;
+        if (verdict == "best available" && withoutFiles.contains(set))
+            expected = 0;
+        if (status == expected)
+            ++agree;
+        else
+            differ.push_back(set + " (" + verdict + ", ours " + std::to_string(status) + ")");
+    }
+    std::cout << "generated collection: " << written << " archives of games; the emulator lists " << compared
+              << " games (";
+    for (const auto &[verdict, count] : byVerdict)
+        std::cout << count << " " << verdict << " ";
+    std::cout << "); agreement " << agree << " of " << compared << "; games using devices with ROMs: "
+              << withDevicesAgree << " of " << withDevices << "\n";
+    for (const std::string &set : differ)
+        std::cout << "  differs: " << set << "\n";
+    EXPECT_GE(static_cast<double>(agree) / static_cast<double>(compared), 0.999);
 }
 
 } // namespace

@@ -17,6 +17,8 @@
 #include <QBuffer>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
@@ -354,8 +356,27 @@ TEST(HelpPage, TheFrontEndFolderFirstThenTheInstalledPageAndAMessageWhenNone)
     OpenHelpPage(nullptr, frontDir);
     ASSERT_EQ(recorder.opened.size(), 1);
     EXPECT_EQ(recorder.opened[0].toLocalFile(), qpath(front / "help" / "kestrune.html"));
+
+    // A desktop without a browser or a program for web pages: the player is told.
+    messages.clear();
+    OpenHelpPage(nullptr, frontDir, [](const QUrl &) { return false; });
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("No web browser"))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(qpath(front / "help" / "kestrune.html")));
     Messages::setMessageHandler({});
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+}
+
+// The program of the build tree finds the help page and the language files of the source tree;
+// another program folder does not.
+TEST(HelpPage, TheProgramOfTheBuildTreeFindsTheSourceTreesPage)
+{
+    const QString source = QStringLiteral(KESTRUNE_SOURCE_DIR);
+    const QString program = QStringLiteral(KESTRUNE_BINARY_DIR) + QStringLiteral("/src/app");
+    EXPECT_EQ(QFileInfo(helpPagePath(QStringLiteral("/nonexistent/"), program)).canonicalFilePath(),
+              QFileInfo(source + QStringLiteral("/data/help/kestrune.html")).canonicalFilePath());
+    EXPECT_EQ(installedDataFolders(program).value(0), QDir::cleanPath(source + QStringLiteral("/data")));
+    EXPECT_FALSE(installedDataFolders(QStringLiteral("/nonexistent/bin")).contains(QDir::cleanPath(source + QStringLiteral("/data"))));
 }
 
 } // namespace

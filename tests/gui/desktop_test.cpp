@@ -60,7 +60,9 @@ TEST(StatusPanels, EveryPanelHoldsItsLongestTextInItsFont)
             labels[i].setFont(font);
             panels[i] = &labels[i];
         }
-        FitStatusPanels(panels, longest, least);
+        FitStatusPanels(panels, {QStringList{longest[0]}, QStringList{longest[1]}, QStringList{QStringLiteral("INI : Yes"), longest[2]},
+                                 QStringList{longest[3], QStringLiteral("INP : Yes")}},
+                        least);
         for (std::size_t i = 0; i < 4; ++i) {
             const int needed = QFontMetrics(font).horizontalAdvance(longest[i]);
             EXPECT_GE(labels[i].width(), needed) << points << " pt, panel " << i;

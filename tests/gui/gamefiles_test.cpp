@@ -15,9 +15,12 @@
 #include "trashfolder.h"
 
 #include <QAbstractItemView>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
@@ -25,7 +28,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <iostream>
+#include <random>
 #include <set>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace kestrune {
 namespace {
@@ -111,13 +121,13 @@ TEST(GameFiles, IndicatorsAndTheDeleteQuestionsSendTheFilesToTheTrash)
     QString asked;
     answerNext(h.windows->deleteRecording, false, &asked);
     h.main().actDeleteRecordedGame->trigger();
-    EXPECT_EQ(asked, QStringLiteral("Delete pong.inp ?"));
+    EXPECT_EQ(asked, QStringLiteral("Delete inp/pong ?")) << "the file that is there";
     EXPECT_TRUE(fs::exists(h.dir / "inp" / "pong"));
 
     answerNext(h.windows->deleteRecording, true);
     h.main().actDeleteRecordedGame->trigger();
     EXPECT_FALSE(fs::exists(h.dir / "inp" / "pong"));
-    EXPECT_EQ(h.windows->deleteRecording->text(), QStringLiteral("Delete pong.inp"));
+    EXPECT_EQ(h.windows->deleteRecording->text(), QStringLiteral("Delete inp/pong"));
     EXPECT_EQ(readFile(h.dir / "share" / "Trash" / "files" / "pong"), "recorded input");
     EXPECT_EQ(h.panel(3), QStringLiteral("INP : N/A"));
 
@@ -138,6 +148,61 @@ TEST(GameFiles, IndicatorsAndTheDeleteQuestionsSendTheFilesToTheTrash)
     h.main().actDeleteGameIni->trigger();
     EXPECT_TRUE(h.messages.isEmpty()) << h.messages.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(h.panel(2), QStringLiteral("INI : N/A"));
+}
+
+// "Delete Recorded Game" and "Delete Game .Ini" move the file to the trash; killed at any moment
+// of that (kill -9, a hundred times), the file is either in place or in the trash, whole, never
+// gone and never in both.
+TEST(GameFiles, ATrashMoveKilledAtAnyMomentLeavesTheFileWholeInOnePlace)
+{
+    test::TempDir dir;
+    const test::TrashInTestFolder trash(dir.path());
+    const fs::path file = dir / "inp" / "pong";
+    const fs::path trashFiles = dir / "share" / "Trash" / "files";
+    std::string recording(1u << 20, '\0');
+    for (std::size_t i = 0; i < recording.size(); ++i)
+        recording[i] = static_cast<char>(i * 7 + (i >> 11));
+    const auto trashedFiles = [&] {
+        std::vector<fs::path> files;
+        std::error_code ec;
+        for (const auto &entry : fs::directory_iterator(trashFiles, ec))
+            files.push_back(entry.path());
+        return files;
+    };
+    const auto trashInChild = [&] {
+        const pid_t child = ::fork();
+        if (child == 0)
+            ::_exit(QFile::moveToTrash(QString::fromStdString(file.string())) ? 0 : 1);
+        return child;
+    };
+    writeFile(file, recording);
+    const auto started = std::chrono::steady_clock::now();
+    int status = 0;
+    ::waitpid(trashInChild(), &status, 0);
+    const auto wholeMove = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the trash cannot be used here";
+    ASSERT_EQ(trashedFiles().size(), 1u);
+
+    std::mt19937 random(22);
+    int inPlace = 0, trashed = 0;
+    for (int round = 0; round < 100; ++round) {
+        std::error_code ec;
+        fs::remove_all(dir / "share" / "Trash", ec);
+        writeFile(file, recording);
+        const pid_t child = trashInChild();
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % (wholeMove.count() + 1)));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        const std::vector<fs::path> inTrash = trashedFiles();
+        const bool there = fs::exists(file);
+        ASSERT_NE(there, inTrash.size() == 1) << "round " << round << ": in both places or in none";
+        ASSERT_LE(inTrash.size(), 1u) << "round " << round;
+        ASSERT_EQ(readFile(there ? file : inTrash.front()), recording) << "round " << round;
+        inPlace += there;
+        trashed += !there;
+    }
+    std::cout << "100 kills of a move to the trash: " << inPlace << " left the file in place, " << trashed
+              << " in the trash\n";
 }
 
 TEST(GameFiles, GameMenuAndPopupOfferTheMoveForDifferentStatuses)
@@ -172,8 +237,10 @@ TEST(GameFiles, GameMenuAndPopupOfferTheMoveForDifferentStatuses)
 TEST(GameFiles, MoveTakesEveryCopyIntoBadromsAndMarksTheGameMissing)
 {
     // Available games only: a moved game leaves the list.
-    FilesHarness h(false, {lineWithStatus("parent", "0"), lineWithStatus("clonea", "0", "parent"), lineWithStatus("merged", "0")},
-                   [](SettingsStore &) {});
+    FilesHarness h(false,
+                   {lineWithStatus("parent", "0"), lineWithStatus("clonea", "0", "parent"), lineWithStatus("merged", "0", "parent"),
+                    lineWithStatus("pong", "0")},
+                   [](SettingsStore &s) { s.writeText("kestruneui", "roms", "4/4"); });
     writeFile(h.dir / "mame.ini", "rompath                   \"roms;more\"\r\n");
     writeFile(h.dir / "roms" / "parent.zip", "first copy");
     writeFile(h.dir / "more" / "parent.zip", "second copy");
@@ -181,7 +248,27 @@ TEST(GameFiles, MoveTakesEveryCopyIntoBadromsAndMarksTheGameMissing)
     h.start(true);
     h.state().setEmulatorFile(QStringLiteral("mame"));
 
-    // A parent warns about its clones; the dialog's caption names the archive.
+    // A game that needs no files has no archive: that is said, nothing is asked, and no
+    // quarantine folder is made for nothing.
+    h.selectGame("pong");
+    bool questioned = false;
+    QTimer::singleShot(0, h.windows->moveRom, [&] {
+        questioned = h.windows->moveRom->isVisible();
+        if (questioned)
+            h.windows->moveRom->rejectButton()->click();
+    });
+    h.main().actMoveRomFile->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(questioned);
+    ASSERT_EQ(h.messages.size(), 1);
+    EXPECT_EQ(h.messages.takeLast(), QStringLiteral("There is no pong.zip in the ROM folders: nothing to move."));
+    EXPECT_FALSE(fs::exists(h.dir / "badroms"));
+
+    // A parent warns about its clones; the dialog's caption names the archive. The list shows
+    // a search result when the move is made.
+    h.main().searchtag->setText(QStringLiteral("par"));
+    h.gameList()->search();
+    ASSERT_EQ(h.gameList()->listed().count(), 1);
     h.selectGame("parent");
     QString asked;
     answerNext(h.windows->moveRom, false, &asked);
@@ -199,8 +286,13 @@ TEST(GameFiles, MoveTakesEveryCopyIntoBadromsAndMarksTheGameMissing)
     const Tgameinfo parent = h.databaseRecord("parent");
     EXPECT_EQ(parent.status, "2");
     EXPECT_EQ(h.state().database()[0][0], '1');
-    // Only available games are listed: the moved one has left the list.
+    // Only available games are listed: the moved one has left the list, which is the normal
+    // list again; the search box and the ROM count say so.
     EXPECT_EQ(h.gameList()->listed().findRomName("parent"), -1);
+    EXPECT_EQ(h.gameList()->listed().count(), 3);
+    EXPECT_EQ(h.main().searchtag->text(), QString());
+    EXPECT_EQ(h.panel(1), QStringLiteral("Roms : 3/4"));
+    EXPECT_EQ(h.state().settings().readText("kestruneui", "roms"), "3/4");
 
     // A clone gets no warning.
     h.selectGame("clonea");
@@ -209,9 +301,8 @@ TEST(GameFiles, MoveTakesEveryCopyIntoBadromsAndMarksTheGameMissing)
     EXPECT_EQ(asked, QStringLiteral("Move clonea.zip file to 'Bad Roms' folder?"));
     EXPECT_TRUE(fs::exists(h.dir / "badroms" / "clonea.zip"));
 
-    // No archive anywhere: the merged message, nothing changed.
+    // A clone without an archive of its own is merged into its parent's: said so, nothing changed.
     h.selectGame("merged");
-    answerNext(h.windows->moveRom, true);
     h.main().actMoveRomFile->trigger();
     ASSERT_EQ(h.messages.size(), 1);
     EXPECT_EQ(h.messages.back(), QStringLiteral("This Rom File is merged within another Rom zipfile and cannot be deleted."));
@@ -298,6 +389,12 @@ TEST(ControllerNavigation, TabsWrapSkippingHiddenOnesAndInjectedKeysMoveTheList)
     EXPECT_EQ(pages->currentIndex(), 0) << "the hidden last page is skipped and the first follows";
 
     // Space gives Home, X gives End, Control a Page Up: each reaches the list after the key.
+    // Home and End move up and down only: the game names stay in sight in a narrow window.
+    h.main().resize(525, 460);
+    QCoreApplication::processEvents();
+    QScrollBar *across = view->horizontalScrollBar();
+    ASSERT_GT(across->maximum(), 0) << "the columns are wider than the list";
+    ASSERT_EQ(across->value(), 0);
     h.gameList()->selectRow(100);
     QTest::keyClick(view, Qt::Key_Space);
     QCoreApplication::processEvents();
@@ -305,6 +402,13 @@ TEST(ControllerNavigation, TabsWrapSkippingHiddenOnesAndInjectedKeysMoveTheList)
     QTest::keyClick(view, Qt::Key_X);
     QCoreApplication::processEvents();
     EXPECT_EQ(h.gameList()->selectedRow(), 199);
+    EXPECT_EQ(across->value(), 0) << "Last Game scrolls down only";
+    EXPECT_TRUE(view->viewport()->rect().intersects(view->visualRect(view->currentIndex()))) << "the last row is in sight";
+    QTest::keyClick(view, Qt::Key_Home);
+    EXPECT_EQ(h.gameList()->selectedRow(), 0);
+    QTest::keyClick(view, Qt::Key_End);
+    EXPECT_EQ(h.gameList()->selectedRow(), 199);
+    EXPECT_EQ(across->value(), 0) << "End scrolls down only";
     QTest::keyPress(view, Qt::Key_Control);
     QCoreApplication::processEvents();
     EXPECT_LT(h.gameList()->selectedRow(), 199);

@@ -11,19 +11,26 @@
 #include "gui/media/driverinfodialog.h"
 #include "gui/media/gamedetailsdialog.h"
 #include "gui/media/historycontroller.h"
+#include "gui/media/imagepane.h"
 #include "gui/media/infotextpane.h"
+#include "gui/media/paneareacontroller.h"
 #include "gui/preferences/preferencescontroller.h"
+#include "gui/view/panetabscontroller.h"
 
 #include "qtprint.h"
 #include "tempdir.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QBuffer>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QLineEdit>
 #include <QSignalSpy>
+#include <QTabBar>
+#include <QTableView>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -242,6 +249,74 @@ TEST(HistoryPanes, TodaysHistoryXmlIsShownAndAFolderWithoutFilesEmptiesThePane)
         EXPECT_FALSE(h.main().actShowDriverInfo->isEnabled());
         EXPECT_FALSE(h.main().toolbarElements[10]->isVisible());
     }
+}
+
+// The combined pane: the text below the screenshot is the selected game's from the first
+// showing on, after every kind of list event and after the tabs came and went; no tab shows;
+// a search that lists nothing leaves no game's picture, text or file panels behind.
+TEST(CombinedPane, TheTextBelowTheScreenshotFollowsTheSelection)
+{
+    QImage red(32, 24, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    Harness h({record("dkong"), record("galaga"), record("pacman")},
+              {{"history.dat", kHistory}, {"snap/dkong.png", png.toStdString()}},
+              [](SettingsStore &s) {
+                  s.writeText(kUiSection, "showtabs", "0");
+                  s.writeText(kUiSection, "tabselect", "0");
+              });
+    auto *below = h.main().findChild<InfoTextPane *>(QStringLiteral("historyscherm2"));
+    ASSERT_TRUE(below);
+    QTabWidget *pages = h.main().PageControl1;
+    ASSERT_TRUE(h.windows->paneTabs->combined());
+    EXPECT_TRUE(below->isVisible());
+    const auto shows = [&](const char *text) { return below->shownText().contains(QString::fromUtf8(text)); };
+    ASSERT_EQ(h.list().selectedRow(), 0);
+    // The texts are read after the window shows: the start's text arrives without a click.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shows("Donkey Kong."); }, 5000))
+        << "at start: " << below->shownText().toStdString();
+
+    h.choose(1);
+    EXPECT_TRUE(shows("Galaga.")) << "after a key: " << below->shownText().toStdString();
+    auto *table = qobject_cast<QTableView *>(h.list().currentView());
+    ASSERT_TRUE(table);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(2, 0)).center());
+    EXPECT_TRUE(shows("Pac-Man,")) << "after a click: " << below->shownText().toStdString();
+
+    // The tabs and back: the text still follows the list.
+    h.main().actShowTabs->trigger();
+    EXPECT_FALSE(h.windows->paneTabs->combined());
+    h.main().actShowTabs->trigger();
+    ASSERT_TRUE(h.windows->paneTabs->combined());
+    EXPECT_TRUE(shows("Pac-Man,"));
+    h.choose(0);
+    EXPECT_TRUE(shows("Donkey Kong.")) << "after the tabs: " << below->shownText().toStdString();
+
+    // Only the screenshot and the text: not even the Screenshot tab, also after a full screen.
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(pages->currentIndex(), 0);
+        EXPECT_TRUE(below->isVisible());
+        EXPECT_FALSE(pages->tabBar()->isVisible()) << round;
+        for (int page = 1; page < pages->count(); ++page)
+            EXPECT_FALSE(pages->isTabVisible(page)) << page;
+        h.main().actFullScreen->trigger();
+    }
+    h.main().actFullScreen->trigger();
+
+    // A search that lists nothing.
+    PaneAreaController &panes = *h.windows->panes;
+    ASSERT_NE(panes.snap()->picture(), panes.mamelogo()->picture()) << "dkong's screenshot";
+    ASSERT_FALSE(h.main().statusPanel(2)->text().endsWith(QLatin1String(": ")));
+    h.main().searchtag->setFocus();
+    QTest::keyClicks(h.main().searchtag, QStringLiteral("zzq"));
+    ASSERT_EQ(h.list().listed().count(), 0);
+    EXPECT_EQ(below->shownText(), QString());
+    EXPECT_EQ(panes.snap()->picture(), panes.mamelogo()->picture());
+    EXPECT_EQ(h.main().statusPanel(2)->text(), QStringLiteral("INI : "));
+    EXPECT_EQ(h.main().statusPanel(3)->text(), QStringLiteral("INP : "));
 }
 
 TEST(GameDetailsWindow, LabelsNextAndPreviousWithoutWrapAndPlay)

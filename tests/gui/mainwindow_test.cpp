@@ -18,6 +18,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -399,6 +400,63 @@ TEST(MainWindowClose, SavesTheDatabaseAndTheSettings)
     EXPECT_TRUE(harness.messages.isEmpty());
 }
 
+// A settings file that lacks the keys of the close gets them in the close's order: the window
+// size, the columns, the list's colours, the list and search, and so on to the prefix switch.
+TEST(MainWindowClose, WritesItsKeysInTheOrderOfTheClose)
+{
+    TempDir dir;
+    writeFile(dir / "ini" / "kestrune.dat", gameLine("pacman") + "\r\n");
+    writeFile(dir / "ini" / "kestrune.ini", "[kestruneui]\r\nfrontdir=" + dir.path().string() + "/\r\nmamefile=\r\n");
+    std::vector<std::string> order = {"skinned", "hidemouse", "splitter", "winwidth", "winheight", "colorder"};
+    for (int i = 1; i <= 18; ++i)
+        order.push_back("col" + std::to_string(i));
+    for (const char *key : {"stretchfilter", "clonecolor", "listfontcolor", "toolbarbuttons", "list", "filter", "filtermenu",
+                            "keyword", "searchmenu", "quicksearch", "commandline", "notepadedit", "selected", "tabselect",
+                            "language", "moveover", "showbadroms", "showfav", "showplayable", "showclones", "shownodump",
+                            "winleft", "wintop", "winmax", "showtabs", "cycle", "cyclesnaps", "thesufix"})
+        order.push_back(key);
+    {
+        StartupHarness harness(dir.path());
+        harness.start();
+        harness.main().close();
+    }
+    SettingsStore written(dir / "ini" / "kestrune.ini");
+    ASSERT_TRUE(written.load());
+    std::vector<std::string> closeKeys;
+    for (const std::string &key : written.sectionKeys("kestruneui"))
+        if (std::find(order.begin(), order.end(), key) != order.end())
+            closeKeys.push_back(key);
+    EXPECT_EQ(closeKeys, order);
+}
+
+// In the smallest window the search box stays in the band, whole and usable; the buttons that
+// no longer fit go behind the tool bar's arrow. Hiding the tool bar hides the box with it.
+TEST(MainWindowStartup, TheSearchBoxStaysInTheSmallestWindow)
+{
+    TempDir dir;
+    writeFile(dir / "ini" / "kestrune.dat", gameLine("pacman") + "\r\n");
+    writeStoredSettings(dir, "");
+    StartupHarness harness(dir.path());
+    harness.start();
+    MainWindow &w = harness.main();
+    EXPECT_EQ(w.minimumSize(), QSize(525, 460));
+    w.resize(w.minimumSize());
+    QCoreApplication::processEvents();
+    QLineEdit *box = w.searchtag;
+    ASSERT_TRUE(box->isVisible());
+    EXPECT_EQ(box->window(), &w) << "not inside the tool bar's overflow pop-up";
+    const QRect inWindow(box->mapTo(&w, QPoint(0, 0)), box->size());
+    EXPECT_TRUE(w.rect().contains(inWindow)) << inWindow.x() << "," << inWindow.y() << " " << inWindow.width();
+    EXPECT_GE(box->width(), box->minimumWidth());
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("pa"));
+    EXPECT_EQ(box->text(), QStringLiteral("pa"));
+    w.actToolBar->trigger();
+    EXPECT_FALSE(box->isVisible());
+    w.actToolBar->trigger();
+    EXPECT_TRUE(box->isVisible());
+}
+
 TEST(MainWindowClose, AFailedSaveIsShownAndTheOldFilesStayWhole)
 {
     TempDir dir;
@@ -527,10 +585,13 @@ TEST(MainWindowMenus, ListPopupShortcutsRadioGroupsToolBarAndStatusBar)
     EXPECT_FALSE(w.actLanguage[1]->isEnabled()) << "no lang/dutch.lng";
     EXPECT_EQ(w.styleGroup->actions(), (QList<QAction *>{w.actShowDetails, w.actShowList, w.actShowIcons}));
 
-    // Tool bar: 12 buttons in their groups, then the search box.
+    // Tool bar: 12 buttons in their groups, then the search box on its bar in the same band.
     QStringList bar;
-    for (QAction *a : w.ToolBar1->actions())
-        bar << (a->isSeparator() ? QStringLiteral("-") : a->toolTip().isEmpty() ? QStringLiteral("search") : a->toolTip());
+    for (QToolBar *band : {w.ToolBar1, w.searchBand})
+        for (QAction *a : band->actions())
+            bar << (a->isSeparator() ? QStringLiteral("-") : a->toolTip().isEmpty() ? QStringLiteral("search") : a->toolTip());
+    EXPECT_EQ(w.toolBarArea(w.searchBand), Qt::TopToolBarArea);
+    EXPECT_FALSE(w.toolBarBreak(w.searchBand)) << "the same row";
     EXPECT_EQ(bar.join(QLatin1Char(';')),
               QStringLiteral("Play Game;-;Play Game and Record;Playback recorded game;-;Show Details;Show List;Show Icons;"
                              "Toggle All/Available/Favorites Games;Filters;-;Default MAME options;-;Game Details;"

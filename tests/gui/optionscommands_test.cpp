@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -284,10 +285,20 @@ TEST(OptionsCommandsInTheWindow, EntriesShortcutsAndTheRunsOptionSet)
         EXPECT_TRUE(defaults->isEnabled());
         EXPECT_EQ(defaults->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
         EXPECT_EQ(h.main().frame().actGameOptions->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O));
-        EXPECT_TRUE(h.main().frame().listPopupMenu->actions().contains(h.main().frame().actGameOptions));
+        // The entries carry their design names.
+        EXPECT_EQ(defaults->objectName(), QStringLiteral("Exit1"));
+        EXPECT_EQ(h.main().frame().actGameOptions->objectName(), QStringLiteral("GameOptions1"));
+        QAction *popup = h.main().frame().actGameOptionsPopup;
+        EXPECT_EQ(popup->objectName(), QStringLiteral("GameOptions2"));
+        EXPECT_TRUE(h.main().frame().listPopupMenu->actions().contains(popup));
+        EXPECT_EQ(popup->text(), QStringLiteral("Game Options"));
+        EXPECT_EQ(popup->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O));
+        EXPECT_NE(h.main().findChild<QToolButton *>(QStringLiteral("ToolButton8")), nullptr);
         h.main().frame().toolbarElements[8]->trigger();
         h.main().frame().actGameOptions->trigger();
-        EXPECT_EQ(h.messages, QStringList({"\rNo Mame binary selected !", "\rNo Mame binary selected !"}));
+        popup->trigger();
+        EXPECT_EQ(h.messages, QStringList({"\rNo Mame binary selected !", "\rNo Mame binary selected !",
+                                           "\rNo Mame binary selected !"}));
     }
     test::LaunchHarness h(true);
     h.start();

@@ -1,6 +1,7 @@
 #include "gui/options/optionsdialog.h"
 
 #include "core/options/displaylists.h"
+#include "core/options/emulatorconfiguration.h"
 #include "core/options/emulatoroptions.h"
 #include "core/options/presetsetting.h"
 #include "core/settings/settingsdefaults.h"
@@ -98,7 +99,10 @@ TEST(OptionsDialog, WindowTabsAndCaptions)
     Harness h;
     EXPECT_EQ(h.dialog.objectName(), "TForm2");
     EXPECT_EQ(h.dialog.windowTitle(), "MAME Default Options");
-    EXPECT_EQ(h.dialog.size(), QSize(425, 552));
+    // The design size is the smallest; the border is fixed at the size the texts need.
+    EXPECT_GE(h.dialog.width(), 425);
+    EXPECT_GE(h.dialog.height(), 552);
+    EXPECT_EQ(h.dialog.minimumSize(), h.dialog.maximumSize());
     EXPECT_FALSE(h.dialog.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(h.dialog.windowFlags() & Qt::WindowSystemMenuHint);
 
@@ -221,6 +225,46 @@ TEST(OptionsDialog, TogglesEnableTheirDependentControls)
     resolution->setCurrentIndex(1);
     emit resolution->activated(1);
     EXPECT_TRUE(h.find<QWidget>("Snapshotcustom")->isEnabled());
+}
+
+// The installed emulator's options decide which controls do anything: the others are shown
+// disabled and say why, whatever their dependent rules would make of them.
+TEST(OptionsDialog, ControlsTheEmulatorDoesNotTakeAreDisabledAndSaySo)
+{
+    Harness h;
+    writeFile(h.dir / "mame.ini", "");
+    const fs::path corpus = fs::path(KESTRUNE_SOURCE_DIR) / "fuzz/corpus/showconfig";
+    auto installation = std::make_shared<EmulatorInstallation>();
+    installation->installed = ParseShowConfig(readFile(corpus / "debian-installed.txt"));
+    installation->defaults = ParseShowConfig(readFile(corpus / "builtin-defaults.txt"));
+    OptionsContext c = h.dialog.context();
+    c.installation = installation;
+    h.dialog.setContext(c);
+    h.open();
+    const QString why = QStringLiteral("This emulator does not use this option");
+    for (const char *name : {"triplebuffer", "stretch", "directxversion", "fullgamma", "antivector", "highpriority",
+                             "multithreading", "backdrops", "dual"}) {
+        EXPECT_FALSE(h.find<QWidget>(name)->isEnabled()) << name;
+        EXPECT_EQ(h.find<QWidget>(name)->toolTip(), why) << name;
+    }
+    for (const char *name : {"throttle", "beam", "deadzone", "waitvsync", "prescale"})
+        EXPECT_TRUE(h.find<QWidget>(name)->isEnabled()) << name;
+    // Switching the light gun on enables its other control, not the one the emulator lacks.
+    QCheckBox *lightgun = h.find<QCheckBox>("lightgun");
+    if (!lightgun->isChecked())
+        lightgun->click();
+    EXPECT_TRUE(h.find<QWidget>("offscreen")->isEnabled());
+    EXPECT_FALSE(h.find<QWidget>("dual")->isEnabled());
+    // The emulator takes pre-scale factors up to 8, and nothing else is offered.
+    QComboBox *prescale = h.find<QComboBox>("prescale");
+    EXPECT_EQ(prescale->count(), 9);
+    EXPECT_EQ(prescale->itemText(8), QStringLiteral("8"));
+
+    // An emulator not asked (or another one) leaves every control usable again.
+    c.installation.reset();
+    h.dialog.setContext(c);
+    EXPECT_TRUE(h.find<QWidget>("triplebuffer")->isEnabled());
+    EXPECT_NE(h.find<QWidget>("triplebuffer")->toolTip(), why);
 }
 
 TEST(OptionsDialog, ValueLabelsFollowTheirSliders)
@@ -599,6 +643,36 @@ TEST(OptionsDialog, AReadOnlyIniFolderKeepsTheOldFileAndTheDialogOpen)
     EXPECT_EQ(left, std::vector<std::string>{"pong.ini"}) << "no temporary file left";
     h.find<QPushButton>("Button2")->click();
     EXPECT_FALSE(h.dialog.isVisible());
+}
+
+// The defaults' save writes mame.ini and then the BIOS files: when the ini folder refuses them,
+// the message says that mame.ini was replaced and which files were not, and mame.ini is the new
+// one.
+TEST(OptionsDialog, ASaveThatStopsHalfWayNamesTheFilesSavedAndNot)
+{
+    Harness h;
+    writeFile(h.dir / "mame.ini", "old\r\n");
+    fs::create_directories(h.dir / "ini");
+    h.context(OptionsTarget::Defaults);
+    h.open();
+    ReadOnlyFolder lock(h.dir / "ini");
+    if (!lock.locked())
+        GTEST_SKIP() << "this file system cannot make a folder read-only";
+    h.messages.texts.clear(); // the opening's note that the BIOS files are not there yet
+    h.find<QPushButton>("Button1")->click();
+    EXPECT_TRUE(h.dialog.isVisible());
+    ASSERT_EQ(h.messages.texts.size(), 1);
+    const QString text = h.messages.texts[0];
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.value(0), QStringLiteral("The options were saved only in part.")) << text.toStdString();
+    const QString saved = lines.filter(QStringLiteral("Saved: ")).value(0);
+    const QString unsaved = lines.filter(QStringLiteral("Not saved: ")).value(0);
+    EXPECT_TRUE(saved.contains(QStringLiteral("mame.ini"))) << text.toStdString();
+    EXPECT_FALSE(saved.contains(QStringLiteral("neogeo.ini"))) << text.toStdString();
+    for (const char *bios : {"neogeo.ini", "stvbios.ini", "playch10.ini"})
+        EXPECT_TRUE(unsaved.contains(QLatin1String(bios))) << bios << ": " << text.toStdString();
+    EXPECT_NE(readFile(h.dir / "mame.ini"), "old\r\n");
+    h.find<QPushButton>("Button2")->click();
 }
 
 } // namespace

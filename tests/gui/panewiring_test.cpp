@@ -143,5 +143,46 @@ TEST(PaneWiring, TheCycleTimerStepsTheScreenshotTabThroughTheScreens)
     EXPECT_EQ(w.panes().snap()->picture(), before);
 }
 
+// The logo stands in for missing artwork at its own size at most, in fit mode on a big screen,
+// in the combined pane and on the Movie tab; a small pane still gets it reduced to fit.
+TEST(PaneWiring, TheLogoIsNeverEnlarged)
+{
+    // No game has a screenshot in the folder used.
+    PaneWindows w(false, [](SettingsStore &s) {
+        s.writeText("kestruneui", "stretch", "1");
+        s.writeText("mame", "snapdir", "/nonexistent");
+    });
+    w.h.main().resize(1900, 1050);
+    QCoreApplication::processEvents();
+    for (const bool combined : {false, true}) {
+        SCOPED_TRACE(combined ? "combined" : "tabs");
+        if (combined != w.h.windows->paneTabs->combined())
+            w.h.main().actShowTabs->trigger();
+        QCoreApplication::processEvents();
+        ImagePane *snap = w.panes().snap();
+        ASSERT_TRUE(snap->stretch());
+        ASSERT_GT(snap->width(), 400);
+        EXPECT_EQ(snap->picture(), w.panes().mamelogo()->picture());
+        const DrawRect drawn = snap->drawnRect();
+        EXPECT_EQ(drawn.width, 400);
+        EXPECT_EQ(drawn.height, 76);
+    }
+    w.panes().ShowStaticPicture();
+    w.panes().mng()->resize(1200, 800);
+    w.panes().mng()->setStretch(true);
+    EXPECT_EQ(w.panes().mng()->drawnRect().size(), QSize(400, 76));
+    // A pane narrower than the logo shows it whole, reduced.
+    ImagePane *snap = w.panes().snap();
+    snap->resize(200, 300);
+    EXPECT_EQ(snap->drawnRect().width, 200);
+    // A real screenshot fills the pane as before.
+    QImage shot(320, 240, QImage::Format_RGB32);
+    shot.fill(Qt::red);
+    snap->setPicture(shot);
+    snap->resize(960, 720);
+    EXPECT_FALSE(snap->showsPlaceholder());
+    EXPECT_GT(snap->drawnRect().width, 400);
+}
+
 } // namespace
 } // namespace kestrune

@@ -1,10 +1,12 @@
 // The Preferences window on its own: what its controls keep consistent by themselves.
 #include "gui/frame/messages.h"
+#include "gui/preferences/controllerpictures.h"
 #include "gui/preferences/preferencesdialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -14,6 +16,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace kestrune {
 namespace {
@@ -238,6 +242,49 @@ TEST_F(PreferencesWindow, OptionalFilesShowAvailableOrUnavailable)
     EXPECT_EQ(dialog.optionalFiles[3]->text(), QStringLiteral("Available"));
     for (QLineEdit *box : dialog.optionalFiles)
         EXPECT_TRUE(box->isReadOnly());
+    // The history box names the file found: today's history.xml, or history.dat.
+    const auto labelled = [&](const QString &text) {
+        for (const QLabel *label : dialog.findChildren<QLabel *>())
+            if (label->text() == text)
+                return true;
+        return false;
+    };
+    dialog.setOptionalFiles(true, false, false, true, true);
+    EXPECT_TRUE(labelled(QStringLiteral("History.xml :")));
+    EXPECT_FALSE(labelled(QStringLiteral("History.dat :")));
+    EXPECT_EQ(dialog.optionalFiles[0]->text(), QStringLiteral("Available"));
+    dialog.setOptionalFiles(true, false, false, true, false);
+    EXPECT_TRUE(labelled(QStringLiteral("History.dat :")));
+    dialog.setOptionalFiles(false, false, false, true, true);
+    EXPECT_TRUE(labelled(QStringLiteral("History.dat :"))) << "nothing found: the usual name";
+}
+
+// The key pictures can be read: each key's label stands out from its cap (a contrast of 3 to 1
+// at least, as large or bold text needs), light caps included.
+TEST(ControllerPictures, KeyLabelsStandOutFromTheirCaps)
+{
+    // WCAG's relative luminance and contrast ratio.
+    const auto luminance = [](QColor c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const auto contrast = [&](QColor a, QColor b) {
+        const double la = luminance(a), lb = luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    };
+    for (const auto controller : {ArcadeController::XArcade, ArcadeController::HotRod, ArcadeController::SlikStik}) {
+        const QImage picture = keyLayoutPicture(controller).toImage();
+        // Nine caps, three to a row, 118 pixels apart, 42 × 30 from (8, 8): their inner parts.
+        for (int i = 0; i < 9; ++i) {
+            const QRect inner(8 + (i % 3) * 118 + 6, 8 + (i / 3) * 40 + 6, 30, 18);
+            const QColor cap = picture.pixelColor(inner.left() + 1, inner.top() + 1);
+            double best = 1;
+            for (int y = inner.top(); y <= inner.bottom(); ++y)
+                for (int x = inner.left(); x <= inner.right(); ++x)
+                    best = std::max(best, contrast(cap, picture.pixelColor(x, y)));
+            EXPECT_GE(best, 3.0) << "controller " << int(controller) << ", key " << i;
+        }
+    }
 }
 
 } // namespace

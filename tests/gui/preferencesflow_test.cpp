@@ -29,6 +29,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTableView>
 #include <QSlider>
 #include <QTimer>
 #include <QHelpEvent>
@@ -122,6 +123,29 @@ public:
     QStringList messages;
     std::unique_ptr<AppWindows> windows;
 };
+
+// The three colour boxes show the list's colours: the stored ones, or the list's own where
+// none was ever chosen (a white list shows a white background box, not a black one). Showing
+// them chooses nothing: the stored values stay as they were.
+TEST(PreferencesFlow, TheColourBoxesShowTheListsColours)
+{
+    Program p([](SettingsStore &s) {
+        s.writeText(kUiSection, "listcolor", "");
+        s.writeText(kUiSection, "listfontcolor", "");
+        s.writeText(kUiSection, "clonecolor", "255");
+    });
+    QTableView *list = p.windows->gameList->detailsView();
+    const QColor background = list->palette().color(QPalette::Base);
+    ASSERT_NE(background, QColor(Qt::black));
+    p.withDialog([&](PreferencesDialog &d) {
+        EXPECT_EQ(d.listcolor->color(), background);
+        EXPECT_EQ(d.mastercolor->color(), p.windows->gameList->masterColour());
+        EXPECT_EQ(d.clonecolor->color(), QColor(255, 0, 0)) << "the stored colour";
+    }, false);
+    EXPECT_EQ(p.windows->state->preferences().listColor, "");
+    EXPECT_EQ(p.windows->state->preferences().listFontColor, "");
+    EXPECT_EQ(p.settings().readText(kUiSection, "listcolor"), "");
+}
 
 TEST(PreferencesFlow, AClearedInputFolderBecomesTheFrontEndsInpInBothFiles)
 {

@@ -168,7 +168,7 @@ TEST(SetupWizardFlow, FirstRunBuildsTheDatabaseFromTheEmulatorsList)
     windows.showMain();
     ASSERT_TRUE(QTest::qWaitFor([&] { return windows.state->activationDone(); }, 20000));
 
-    EXPECT_EQ(welcome, "A valid mamefile MAME was found.\n\n\n\n\nOptional files:\n\n"
+    EXPECT_EQ(welcome, "A valid emulator file was found: mame.\n\n\n\n\nOptional files:\n\n"
                        "History.dat : Not found\nMameinfo.dat : Not found\nCatver.ini : Not found\nNplayers.ini : Found\n");
     EXPECT_TRUE(badRomsShown);
     EXPECT_THAT(badRomsText.toStdString(), HasSubstr("pacman.zip"));
@@ -217,7 +217,7 @@ TEST(SetupWizardFlow, FoundFilesAreAlignedAndDecideTheCategoryAndPlayersColumns)
     ASSERT_TRUE(QTest::qWaitFor([&] { return windows.state->activationDone(); }, 20000));
     ASSERT_TRUE(nextClicked);
     // A found emulator's welcome aligns the colons of the files it found.
-    EXPECT_EQ(welcome, "A valid mamefile MAME was found.\n\n\n\n\nOptional files:\n\n"
+    EXPECT_EQ(welcome, "A valid emulator file was found: mame.\n\n\n\n\nOptional files:\n\n"
                        "History.dat  : Found\nMameinfo.dat : Not found\nCatver.ini   : Found\nNplayers.ini : Not found\n");
     EXPECT_THAT(front.line("pong"), ::testing::StartsWith("0|Pong (Rev E) [TTL]|Atari|Sports / Tennis|1972|"));
     QHeaderView *header = windows.gameList->detailsView()->horizontalHeader();

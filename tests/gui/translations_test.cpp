@@ -10,7 +10,9 @@
 #include "gui/languages/languagecontroller.h"
 #include "gui/languages/languagemanager.h"
 #include "gui/languages/languagetranslator.h"
+#include "gui/database/taskdialog.h"
 
+#include "fittedtexts.h"
 #include "showntexts.h"
 #include "tempdir.h"
 
@@ -20,6 +22,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -60,7 +63,7 @@ public:
         fs::create_directories(store.path().parent_path());
         EXPECT_TRUE(store.flush());
         test::writeFile(dir / "ini" / "kestrune.dat",
-                        "1|Game one|Maker||1981||Mono|Raster|256x224|Horizontal|Joy8way|60|Good|Good|good|good|good||drv.c|2|0|00:00:00||one|1\r\n");
+                        "0|Game one|Maker||1981||Mono|Raster|256x224|Horizontal|Joy8way|60|Good|Good|good|good|good||drv.c|2|0|00:00:00||one|0\r\n");
         fs::create_directories(dir / "lang");
         for (const auto &entry : fs::directory_iterator(fs::path(KESTRUNE_SOURCE_DIR) / "data" / "lang"))
             fs::copy_file(entry.path(), dir / "lang" / entry.path().filename());
@@ -88,9 +91,11 @@ public:
 };
 
 // Places whose text is data or a name, not a caption: the window title carries the version.
-bool isData(const QString &where)
+// A colour box's tip is the colour's name (#ffffff).
+bool isData(const QString &where, const QString &text)
 {
-    return where == QLatin1String("TForm1:title");
+    return where == QLatin1String("TForm1:title") ||
+           QRegularExpression(QStringLiteral("^#[0-9a-f]{6}$")).match(text).hasMatch();
 }
 
 TEST(Translations, DutchGermanAndFrenchCoverEveryTextOfEveryWindowAndEnglishComesBack)
@@ -108,7 +113,7 @@ TEST(Translations, DutchGermanAndFrenchCoverEveryTextOfEveryWindowAndEnglishCome
         const std::map<QString, QString> shown = textsByPlace();
         QStringList untranslated;
         for (const auto &[where, text] : english) {
-            if (!test::isLanguageText(text) || isData(where))
+            if (!test::isLanguageText(text) || isData(where, text))
                 continue;
             const auto now = shown.find(where);
             const QString translated = now == shown.end() ? QString() : now->second;
@@ -146,6 +151,96 @@ TEST(Translations, TheStatusPanelsFitTheLanguageShown)
 
     program.switchTo(0);
     EXPECT_EQ(listed->minimumWidth(), english);
+}
+
+// Every window shows each caption, box and choice whole in every shipped language: no text
+// needs more room than its widget has, on any tab of any window.
+TEST(Translations, EveryWindowShowsItsTextsWholeInEachLanguage)
+{
+    RunningProgram program;
+    auto *task = program.windows->main->findChild<TaskDialog *>(QStringLiteral("scannen"));
+    ASSERT_NE(task, nullptr);
+    task->setInstruction(QObject::tr("Initializing Roms"));
+    task->setContent(QStringLiteral("Roms : 2\nOK : 2"));
+    const auto checkShown = [](QWidget *window, const QString &where, QStringList &faults) {
+        QCoreApplication::processEvents();
+        for (const QString &fault : test::cutTexts(window))
+            faults << where + QStringLiteral(": ") + fault;
+    };
+    for (const auto &[index, name] : {std::pair{0, "english"}, std::pair{1, "dutch"}, std::pair{2, "german"}, std::pair{3, "french"}}) {
+        SCOPED_TRACE(name);
+        program.switchTo(index);
+        QStringList faults;
+        for (QWidget *window : everyWindow()) {
+            const bool wasShown = window->isVisible();
+            // The task dialog starts a run when it shows; here it only shows its texts.
+            const QSignalBlocker quiet(task);
+            window->show();
+            const QList<QTabWidget *> tabs = window->findChildren<QTabWidget *>();
+            QTabWidget *pages = tabs.isEmpty() ? nullptr : tabs.first();
+            if (pages && pages->window() == window) {
+                const int current = pages->currentIndex();
+                for (int i = 0; i < pages->count(); ++i) {
+                    if (!pages->isTabVisible(i))
+                        continue;
+                    pages->setCurrentIndex(i);
+                    checkShown(window, QStringLiteral("tab %1").arg(i), faults);
+                }
+                pages->setCurrentIndex(current);
+            } else {
+                checkShown(window, QString(), faults);
+            }
+            if (!wasShown)
+                window->hide();
+        }
+        // The pane area's tab row scrolls when its tabs are more than its width.
+        faults.removeIf([](const QString &fault) { return fault.contains(QLatin1String("TForm1/Splitter1/PageControl1/qt_tabwidget_tabbar")); });
+        EXPECT_TRUE(faults.isEmpty()) << faults.size() << " texts cut:\n" << faults.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// A window widened for German texts gives the width back in English.
+TEST(Translations, WindowsTakeTheSizeOfTheLanguageShown)
+{
+    RunningProgram program;
+    for (const char *name : {"TForm4", "TForm2"}) {
+        SCOPED_TRACE(name);
+        auto *window = program.windows->main->findChild<QWidget *>(QString::fromLatin1(name));
+        ASSERT_NE(window, nullptr);
+        const auto shownSize = [&] {
+            window->show();
+            QCoreApplication::processEvents();
+            const QSize size = window->size();
+            window->hide();
+            return size;
+        };
+        const QSize english = shownSize();
+        program.switchTo(2);
+        const QSize german = shownSize();
+        EXPECT_GT(german.width(), english.width());
+        program.switchTo(0);
+        EXPECT_EQ(shownSize(), english);
+    }
+}
+
+// The options dialog's caption in each language is the captions table's, whatever a language
+// file says, and a game's options give it back when they close. The build panel's "(unknown)"
+// follows the language too.
+TEST(Translations, TheOptionsCaptionAndTheBuildPanelFollowTheLanguage)
+{
+    RunningProgram program;
+    QWidget *options = program.windows->main->findChild<QWidget *>(QStringLiteral("TForm2"));
+    ASSERT_NE(options, nullptr);
+    program.windows->frame->setVersionText(QStringLiteral("M.A.M.E. build : 0.251 (unknown)"));
+    const std::pair<int, const char *> captions[] = {{1, "MAME Standaard Opties"}, {2, "Mame Standardeinstellungen"},
+                                                     {3, "Option de Mame par d\u00e9faut"}, {0, "MAME Default Options"}};
+    const char *unknown[] = {"(unknown)", "(onbekend)", "(unbekannt)", "(inconnue)"};
+    for (const auto &[index, caption] : captions) {
+        program.switchTo(index);
+        EXPECT_EQ(options->windowTitle(), QString::fromUtf8(caption)) << index;
+        EXPECT_EQ(program.windows->frame->statusPanel(4)->text(),
+                  QStringLiteral("M.A.M.E. build : 0.251 ") + QString::fromUtf8(unknown[index]));
+    }
 }
 
 // With KESTRUNE_DUMP_TEXTS=FILE the English texts of every window are written to FILE, one

@@ -4,18 +4,23 @@
 #include "gui/app/mainwindow.h"
 #include "gui/database/badromsdialog.h"
 #include "gui/database/setupwizard.h"
+#include "gui/frame/mainframe.h"
 #include "gui/frame/messages.h"
 #include "gui/frame/runstate.h"
 #include "gui/gamelist/customizecolumnsdialog.h"
 #include "gui/gamelist/customizetoolbardialog.h"
+#include "gui/options/optionsdialog.h"
+#include "gui/preferences/preferencesdialog.h"
 
 #include "desktopwindow.h"
 #include "qtprint.h"
 #include "tempdir.h"
 
+#include <QAction>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -211,6 +216,45 @@ TEST(DesktopPlacement, TheSetupWizardIsCentredOnTheScreen)
     EXPECT_LE(std::abs(off.y()), frame.height() - area.height()) << frame.center().y() << " vs " << screen.center().y();
     EXPECT_EQ(test::shownTitle(*wizard), QStringLiteral("Setup - Kestrune "));
     wizard->hide();
+    program.main().close();
+}
+
+// The Preferences and the options dialog open where they were each time: no step down by the
+// window manager's frame at every opening.
+TEST(DesktopPlacement, DialogsReopenWhereTheyWere)
+{
+    TempDir dir;
+    writeSettings(dir, [](SettingsStore &s) {
+        s.writeText("kestruneui", "winleft", "60");
+        s.writeText("kestruneui", "wintop", "50");
+    });
+    test::writeFile(dir / "mame", "#!/bin/sh\n");
+    std::filesystem::permissions(dir / "mame", std::filesystem::perms::owner_all);
+    DesktopStart program(dir);
+    ASSERT_TRUE(program.start());
+    MainFrame &frame = *program.windows().frame;
+    const std::pair<QAction *, QWidget *> openings[] = {
+        {frame.actPreferences, program.windows().preferences},
+        {frame.actDefaultMameOptions, program.windows().options},
+    };
+    for (const auto &[action, dialog] : openings) {
+        SCOPED_TRACE(dialog->objectName().toStdString());
+        std::vector<QRect> placed;
+        for (int round = 0; round < 4; ++round) {
+            QTimer::singleShot(0, dialog, [&, dialog = dialog] {
+                EXPECT_TRUE(test::waitUntilSettled(*dialog, true));
+                placed.push_back(test::desktopFrame(*dialog));
+                static_cast<QDialog *>(dialog)->reject();
+            });
+            action->trigger();
+        }
+        ASSERT_EQ(placed.size(), 4u);
+        // The first opening is placed before the window manager has said how thick the frame
+        // is: it may differ by that estimate, never by a step that repeats.
+        for (std::size_t i = 2; i < placed.size(); ++i)
+            EXPECT_EQ(placed[i], placed[1]) << "opening " << i;
+        EXPECT_LE((placed[1].topLeft() - placed[0].topLeft()).manhattanLength(), 4) << placed[0].y() << " then " << placed[1].y();
+    }
     program.main().close();
 }
 

@@ -222,13 +222,19 @@ void SetCollector::takeSet(const std::vector<std::string_view> &lines, std::size
     section.folder = folder.value_or(0);
     section.ownArchive = folder && m_folders.holds(*folder, name);
 
+    bool everyRomNoDump = true;
     for (std::size_t j = start; j <= end; ++j) {
-        if (m_kinds[j] & RomLine)
+        if (m_kinds[j] & RomLine) {
             section.listsRoms = true;
-        else if (m_kinds[j] & DiskLine)
+            // An optional ROM that is not there does not stop the machine either.
+            everyRomNoDump = everyRomNoDump
+                && (AttributeValue(lines[j], "status") == "nodump" || AttributeValue(lines[j], "optional") == "yes");
+        } else if (m_kinds[j] & DiskLine) {
             section.disks.listed = true;
+        }
     }
     section.needsFiles = section.listsRoms || section.disks.listed;
+    section.onlyNoDumps = section.listsRoms && everyRomNoDump && !section.disks.listed;
     // A set that runs from its disks alone is looked for by its disks, archive or not.
     const bool checkDisks = folder || !section.listsRoms;
     for (std::size_t j = start; j <= end; ++j) {

@@ -101,6 +101,7 @@ struct SetSection
     bool ownArchive = false;  // the archive in that folder is its own, not its parent's
     bool needsFiles = false;  // it lists at least one ROM or disk
     bool listsRoms = false;   // it lists at least one ROM
+    bool onlyNoDumps = false; // it lists ROMs, every one without a known dump or optional, and no disk
     std::vector<CrcKey> crcs;   // listed CRCs; ROMs without a dump give none
     std::vector<CrcKey> unique; // the CRCs of its ROMs not merged from a parent or BIOS
     DiskSummary disks;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace kestrune {
@@ -41,5 +42,13 @@ std::vector<std::string> ReadRomFolders(const std::filesystem::path &frontDir, c
 // second copy never replaces the first. Moves across file systems copy and then remove.
 std::vector<BadRomMove> MoveBadRoms(const std::vector<std::string> &entries, const std::vector<std::string> &folders,
                                     const std::filesystem::path &quarantine);
+
+// The move between two file systems: the file is copied under a temporary name in the target's
+// folder (see temporaryFileName), flushed, renamed to its name there once it is whole, and only
+// then removed where it was. Killed at any moment, the target folder holds either no new file of
+// that name or the whole one, and the original stays until the copy is whole. A failure removes
+// the copy, and a copy whose original cannot be removed goes again, so that a failure never
+// leaves two archives or none.
+std::error_code MoveFileByCopy(const std::filesystem::path &from, const std::filesystem::path &to);
 
 } // namespace kestrune

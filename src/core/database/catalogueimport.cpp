@@ -245,7 +245,8 @@ ImportLineUse LineUseForImport(std::string_view line)
 void ShortRomLineInto(std::string_view romLine, std::string &out)
 {
     out.assign("<rom name");
-    for (const std::string_view name : {std::string_view("crc"), std::string_view("merge"), std::string_view("status")}) {
+    for (const std::string_view name :
+         {std::string_view("crc"), std::string_view("merge"), std::string_view("status"), std::string_view("optional")}) {
         const std::string_view value = AttributeValue(romLine, name);
         if (value.empty())
             continue;

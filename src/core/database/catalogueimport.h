@@ -30,12 +30,13 @@ struct MachineListHead
 MachineListHead ScanMachineList(const std::vector<std::string_view> &lines);
 
 // What the build and the audit need of one cleaned line of the machine list: nothing, the whole
-// line, or (a line recognised only as a ROM) the ROM's crc, merge and status attributes alone.
+// line, or (a line recognised only as a ROM) the ROM's crc, merge, status and optional
+// attributes alone.
 enum class ImportLineUse { Drop, Keep, RomOnly };
 ImportLineUse LineUseForImport(std::string_view cleanedLine);
 
-// "<rom name" followed by the ROM line's non-empty crc, merge and status attributes: what the
-// audit reads of it, in a fraction of the room.
+// "<rom name" followed by the ROM line's non-empty crc, merge, status and optional attributes:
+// what the audit reads of it, in a fraction of the room.
 void ShortRomLineInto(std::string_view romLine, std::string &out);
 
 // "M.A.M.E. build : <build> - Rom Scan Date: <date>".

@@ -200,6 +200,10 @@ private:
                 return diskCode().value_or(0);
             return std::nullopt;
         }
+        // Nothing of it has ever been dumped (or what was is optional): the emulator starts it
+        // from whatever is there, archive or none, and calls it the best available.
+        if (set.onlyNoDumps)
+            return 1;
         if (!set.found)
             return std::nullopt;
 

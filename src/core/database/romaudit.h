@@ -17,7 +17,8 @@
 namespace kestrune {
 
 // The ROM folders searched for archives, each ending with the path separator. The wizard uses
-// the front-end folder's "roms/" alone; the re-initialisation reads the rompath line of the
+// the front-end folder's "roms/" (see WizardRomFolders; rompathValue is then the installed
+// emulator's own rompath); the re-initialisation reads the rompath line of the
 // front-end folder's mame.ini. rompathValue stands in when mame.ini has no line starting with
 // "rom" (the value the options reader last took from it). Relative folders are taken relative
 // to the front-end folder, which is where the emulator runs. An empty result means mame.ini could
@@ -25,10 +26,20 @@ namespace kestrune {
 std::vector<std::string> ReadRomFolders(InitFlow flow, const std::filesystem::path &frontDir,
                                         std::string_view rompathValue = {});
 
+// The wizard's ROM folders: the front-end folder's "roms/"; but when it holds no ROM archive
+// (.zip, .7z) and folders of the installed emulator's own rompath do, those folders, in the
+// emulator's order. Each ends with the path separator.
+std::vector<std::string> WizardRomFolders(const std::filesystem::path &frontDir, std::string_view installedRompath);
+
+// A ROM folder list as mame.ini's rompath holds it: the folders without their closing
+// separators, joined by ';'.
+std::string RompathOfFolders(const std::vector<std::string> &folders);
+
 // What the audit decided: one status code per audited set, in the order of the machine list
 // (the in-memory form of sets.dat, section roms). Sets without an archive of their own or of
 // their parent, and found sets that list no ROM with a CRC (disks only), are absent; the build
-// gives them 2. Sets that list no ROM and no disk at all are 0: they run without files.
+// gives them 2. Sets that list no ROM and no disk at all are 0: they run without files. Sets
+// whose every ROM has no known dump and that list no disk are 1 with or without an archive.
 struct AuditResult
 {
     std::vector<std::pair<std::string, int>> sets;

@@ -1,6 +1,7 @@
 #include "core/emulator/gamefiles.h"
 
 #include "core/database/badroms.h"
+#include "core/text/strictconversion.h"
 #include "core/text/textutil.h"
 
 #include <array>
@@ -23,6 +24,32 @@ std::string EmulatorIniName(std::string_view emulatorFile)
 std::vector<std::string> ReadMoveRomFolders(const fs::path &frontDir, std::string_view emulatorFile)
 {
     return ReadRomFolders(frontDir, EmulatorIniName(emulatorFile));
+}
+
+bool RomArchiveInFolders(const std::vector<std::string> &folders, std::string_view setName)
+{
+    if (!isSetName(setName))
+        return false;
+    const std::string archive = std::string(setName) + ".zip";
+    for (const std::string &folder : folders) {
+        std::error_code ec;
+        if (!folder.empty() && fs::is_regular_file(fs::path(folder) / archive, ec))
+            return true;
+    }
+    return false;
+}
+
+std::string RomsSettingAfterMove(std::string_view roms, std::string_view previousStatus)
+{
+    const bool wasGood = !(previousStatus.size() == 1 && previousStatus[0] >= '2' && previousStatus[0] <= '6');
+    const std::size_t slash = roms.find('/');
+    if (!wasGood || slash == std::string_view::npos)
+        return std::string(roms);
+    const auto good = parseDecimal(roms.substr(0, slash));
+    const auto total = parseDecimal(roms.substr(slash + 1));
+    if (!good || !total || *good < 1)
+        return std::string(roms);
+    return std::to_string(*good - 1) + "/" + std::to_string(*total);
 }
 
 bool MarkGameMissing(DatabaseList &lines, std::string_view setName)

@@ -23,6 +23,15 @@ std::vector<std::string> ReadMoveRomFolders(const std::filesystem::path &frontDi
 // "2" ("Rom not found"), its other fields kept. False when no line holds the name.
 bool MarkGameMissing(DatabaseList &lines, std::string_view setName);
 
+// Whether any of the ROM folders holds the set's archive (<set>.zip); a folder that cannot be
+// read holds none.
+bool RomArchiveInFolders(const std::vector<std::string> &folders, std::string_view setName);
+
+// The stored ROM count ("good/total", the "roms" setting) after the archive of a game was moved
+// away: one good game fewer when the game counted as good (its status not "2" to "6"). A value
+// not of that form is kept as it is.
+std::string RomsSettingAfterMove(std::string_view roms, std::string_view previousStatus);
+
 // The verb in front of the delete confirmations ("Delete pacman.inp ?") for a language index of
 // the Language menu; English for an index outside 0-9.
 std::string_view DeleteConfirmPrefix(int languageIndex);

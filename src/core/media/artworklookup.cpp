@@ -1,5 +1,7 @@
 #include "core/media/artworklookup.h"
 
+#include "core/media/picturelimits.h"
+
 namespace kestrune {
 
 namespace {
@@ -81,9 +83,8 @@ std::vector<std::string> ArchiveCandidates(std::string_view romname, std::string
 
 bool ArtworkPictureSizeAcceptable(long long width, long long height)
 {
-    constexpr long long kMaxSide = 16384;
-    constexpr long long kMaxPixels = 40'000'000;
-    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
+    return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
+           width * height <= kMaxPicturePixels;
 }
 
 ArtworkKind ScreenKind(int screen)

@@ -35,8 +35,8 @@ std::vector<std::filesystem::path> FolderCandidates(ArtworkKind kind, const std:
 // The entry names the archive lookup tries: the game's picture, then the parent's.
 std::vector<std::string> ArchiveCandidates(std::string_view romname, std::string_view cloneof);
 
-// Pictures larger than this are refused before they are decoded: a small PNG can claim
-// 20,000 × 20,000 pixels and would need 1.6 GB once decoded.
+// Pictures larger than the limits (core/media/picturelimits.h) are refused before they are
+// decoded.
 bool ArtworkPictureSizeAcceptable(long long width, long long height);
 
 // --- cycling -------------------------------------------------------------------------------

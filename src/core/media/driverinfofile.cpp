@@ -41,6 +41,10 @@ void DriverInfoFile::buildIndex()
 std::vector<std::string_view> DriverInfoFile::notesAfter(std::size_t infoLine) const
 {
     std::vector<std::string_view> notes;
+    // "$end" right after the entry line ends an empty entry: the notes never run on into the
+    // next entry's.
+    if (infoLine + 1 < m_lines.size() && m_lines[infoLine + 1] == kEnd)
+        return notes;
     for (std::size_t i = infoLine + 2; i < m_lines.size() && m_lines[i] != kEnd; ++i)
         notes.push_back(m_lines[i]);
     return notes;

@@ -5,6 +5,7 @@
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -376,11 +377,10 @@ bool HistoryFile::loadXml(const std::filesystem::path &path, std::string *error)
     HistoryXmlReader reader(*this);
     bool readFailed = false;
     const auto next = [&](std::string &piece) {
-        constexpr std::size_t kPiece = 1u << 20;
-        piece.resize(kPiece);
+        piece.resize(kReadPiece);
         ssize_t n;
         do
-            n = ::read(fd, piece.data(), kPiece);
+            n = ::read(fd, piece.data(), kReadPiece);
         while (n < 0 && errno == EINTR);
         if (n < 0) {
             readFailed = true;
@@ -397,8 +397,9 @@ bool HistoryFile::loadXml(const std::filesystem::path &path, std::string *error)
     return ok && !readFailed;
 }
 
-bool HistoryFile::setXmlText(std::string_view text, std::string *error)
+bool HistoryFile::setXmlText(std::string_view text, std::string *error, std::size_t pieceSize)
 {
+    pieceSize = std::max<std::size_t>(pieceSize, 1);
     clear();
     m_xmlText = std::make_unique<std::string>();
     m_xmlText->reserve(text.size());
@@ -408,9 +409,8 @@ bool HistoryFile::setXmlText(std::string_view text, std::string *error)
     // In pieces, as from the file: the reader refuses single pieces of many megabytes.
     std::size_t at = 0;
     const auto next = [&](std::string &piece) {
-        constexpr std::size_t kPiece = 1u << 20;
-        piece.assign(text.substr(std::min(at, text.size()), kPiece));
-        at += kPiece;
+        piece.assign(text.substr(std::min(at, text.size()), pieceSize));
+        at += pieceSize;
         return at < text.size();
     };
     const bool ok = parseXml(reader, next, error);
@@ -523,8 +523,13 @@ HistoryFile::Entry HistoryFile::datEntry(std::size_t entryLine) const
 {
     Entry entry;
     const std::size_t count = m_lines.size();
-    if (entryLine + 1 < count)
-        entry.secondLine = m_lines[entryLine + 1];
+    // An entry whose "$end" comes on its second or third line is empty: its text must not run
+    // on into the next entry's.
+    if (entryLine + 1 >= count || m_lines[entryLine + 1] == kEnd)
+        return entry;
+    entry.secondLine = m_lines[entryLine + 1];
+    if (entryLine + 2 >= count || m_lines[entryLine + 2] == kEnd)
+        return entry;
     // The third line is never shown; the text runs to "$end", or to the end of the file
     // when an entry lacks it.
     for (std::size_t i = entryLine + 3; i < count && m_lines[i] != kEnd; ++i)

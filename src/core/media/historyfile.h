@@ -44,7 +44,11 @@ public:
     // The same from bytes in memory (tests, benchmarks).
     void setDatText(std::string text);
     // False when the text is not well-formed XML; the entries complete before the fault are kept.
-    bool setXmlText(std::string_view text, std::string *error = nullptr);
+    // The text goes to the parser in pieces of pieceSize bytes, as a file is read.
+    bool setXmlText(std::string_view text, std::string *error = nullptr, std::size_t pieceSize = kReadPiece);
+
+    // history.xml is read and parsed this many bytes at a time.
+    static constexpr std::size_t kReadPiece = 1u << 20;
 
     Format format() const { return m_format; }
     bool loaded() const { return m_format != Format::None; }

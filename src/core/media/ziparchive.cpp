@@ -16,6 +16,13 @@ namespace kestrune {
 
 namespace {
 
+// No bytes have the CRC-32 0, so an entry listed empty with any other CRC lost its data: libzip
+// reads nothing from it and never gets to compare the sum.
+bool emptyButChecksummed(const zip_stat_t &st)
+{
+    return st.size == 0 && (st.valid & ZIP_STAT_CRC) && st.crc != 0;
+}
+
 // libzip reads the central directory entry by entry, seeking before each one; over a plain
 // stdio file that costs a system call and a fresh 4 KB read per entry, which for an artwork
 // pack of 40,000 entries is most of the opening time. This read-only source keeps one block of
@@ -273,7 +280,8 @@ std::optional<std::string> ZipArchive::extract(std::string_view name) const
         return std::nullopt;
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(m_zip.get(), static_cast<zip_uint64_t>(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+    if (zip_stat_index(m_zip.get(), static_cast<zip_uint64_t>(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
+        emptyButChecksummed(st))
         return std::nullopt;
     // Artwork entries are small; anything claiming more than 256 MiB is not one of ours.
     if (st.size > (256u << 20))
@@ -313,7 +321,7 @@ bool ZipArchive::extractInto(std::int64_t index, std::string &buffer, std::uint6
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(m_zip.get(), static_cast<zip_uint64_t>(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
-        st.size > limit)
+        st.size > limit || emptyButChecksummed(st))
         return false;
     zip_file_t *file = zip_fopen_index(m_zip.get(), static_cast<zip_uint64_t>(index), 0);
     if (!file)

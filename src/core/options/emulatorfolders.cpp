@@ -62,7 +62,11 @@ void LoadEmulatorFolders(const std::vector<std::string> &mameIniLines, EmulatorF
     for (const auto &line : mameIniLines) {
         for (const auto &prefix : prefixes) {
             if (std::string_view(line).starts_with(prefix.text)) {
-                folders.*prefix.folder = UnquotedFolderValue(IniLineValue(line));
+                // A value holding a NUL byte is no folder: the one held stays, as for a line
+                // that is not there.
+                std::string value = UnquotedFolderValue(IniLineValue(line));
+                if (value.find('\0') == std::string::npos)
+                    folders.*prefix.folder = std::move(value);
                 break;
             }
         }

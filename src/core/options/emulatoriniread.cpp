@@ -2,6 +2,7 @@
 
 #include "core/options/biosinifiles.h"
 #include "core/options/dependentcontrols.h"
+#include "core/options/emulatoriniwrite.h"
 #include "core/options/inilinevalue.h"
 #include "core/text/strictconversion.h"
 #include "core/text/textfile.h"
@@ -170,7 +171,7 @@ void LineReader::screenRow(int number, std::string_view kind, const std::string 
 {
     ScreenOptions &group = o.screenGroup(number);
     if (kind == "screen") {
-        group.screenshow = value == "auto" ? 0 : (value == "\\\\.\\DISPLAY1" ? 1 : 2);
+        group.screenshow = value == "auto" ? 0 : (value == kScreenValues[1] || value == kOldScreenValues[1] ? 1 : 2);
     } else if (kind == "aspect") {
         if (value == "auto") {
             group.aspectauto = true;
@@ -292,7 +293,7 @@ void LineReader::apply(std::string_view line)
     if (begins("maximi")) { o.maxwin = switchRule(value); return; }
     if (begins("keep")) { o.keepaspect = switchRule(value); return; }
     if (begins("prescale")) {
-        if (value.size() == 1 && value[0] >= '0' && value[0] <= '4')
+        if (value.size() == 1 && value[0] >= '0' && value[0] - '0' <= kMaxPrescale)
             o.prescale = value[0] - '0';
         return;
     }
@@ -421,8 +422,16 @@ void ReadEmulatorIniLines(const std::vector<std::string> &lines, OptionSet &opti
                           const OptionsContext &context, std::vector<ValueLabel> *labelsShown)
 {
     LineReader reader(options, folders, context, labelsShown);
-    for (const auto &line : lines)
-        reader.apply(line);
+    // The options carried over after the format's sections are the emulator's own: their keys
+    // begin like some of ours ("beam_dot_size" like "bea") and must not set our fields. A key of
+    // ours that the player wrote there is still read, so that the next save keeps its value.
+    const std::string carriedTitle = "# " + std::string(kCarriedSectionTitle);
+    bool carried = false;
+    for (const auto &line : lines) {
+        carried = carried || line == carriedTitle;
+        if (!carried || IsFormatLineKey(line))
+            reader.apply(line);
+    }
 }
 
 EmulatorIniReadResult ReadEmulatorIni(const OptionsContext &context, OptionSet &options, EmulatorFolders &folders)

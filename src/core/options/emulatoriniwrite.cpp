@@ -1,11 +1,14 @@
 #include "core/options/emulatoriniwrite.h"
 
+#include "core/options/searchlist.h"
 #include "core/options/valuelabels.h"
 #include "core/text/strictconversion.h"
 #include "core/text/textfile.h"
 #include "core/text/textutil.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <vector>
 
 namespace kestrune {
@@ -17,13 +20,21 @@ namespace {
 class IniLines
 {
 public:
+    // A game's file holds only keys the emulator takes: it warns about every other one there.
+    explicit IniLines(const EmulatorInstallation *onlyTaken = nullptr)
+        : m_onlyTaken(onlyTaken)
+    {
+    }
+
     // A CR or LF inside a value (a folder typed with one, a game name from a crafted list) is
     // dropped: the emulator would take what follows it for a line, and a key, of its own.
     void line(std::string_view text) { m_lines.push_back(withoutLineBreaks(text)); }
 
     void option(std::string_view key, std::string_view value, std::size_t width = 24)
     {
-        std::string text(key);
+        if (m_onlyTaken && !m_onlyTaken->takes(key))
+            return;
+        std::string text = withoutLineBreaks(key);
         text.append(text.size() < width ? width - text.size() : 1, ' ');
         text += withoutLineBreaks(value);
         m_lines.push_back(std::move(text));
@@ -58,6 +69,7 @@ public:
     std::string text() const { return joinCrLf(m_lines); }
 
 private:
+    const EmulatorInstallation *m_onlyTaken = nullptr;
     std::vector<std::string> m_lines;
 };
 
@@ -73,7 +85,7 @@ void screenGroup(IniLines &ini, const OptionSet &o, int number)
 {
     const ScreenOptions &group = o.screenGroup(number);
     const std::string digit = number < 0 ? std::string() : std::string(1, static_cast<char>('0' + number));
-    ini.option("screen" + digit, group.screenshow == 0 ? "auto" : group.screenshow == 1 ? "\\\\.\\DISPLAY1" : "\\\\.\\DISPLAY2");
+    ini.option("screen" + digit, kScreenValues[group.screenshow >= 0 && group.screenshow <= 2 ? group.screenshow : 2]);
     ini.option("aspect" + digit, group.aspectauto ? "auto" : group.aspectx + ":" + group.aspecty);
     if (group.ressize == 0)
         ini.option("resolution" + digit, "auto");
@@ -85,7 +97,108 @@ void screenGroup(IniLines &ini, const OptionSet &o, int number)
     ini.choice("view" + digit, group.view, views);
 }
 
+// The beam width became a range in today's emulator; both ends take the width, so that the
+// vectors are drawn as wide as the slider says.
+constexpr std::string_view kBeamWidthKeys[] = {"beam_width_min", "beam_width_max"};
+
+bool renamedBeam(const EmulatorInstallation *installation)
+{
+    return installation && installation->known() && !installation->takes("beam") && installation->takes(kBeamWidthKeys[0]);
+}
+
+// Whether a number written for a key differs from the emulator's built-in default for it.
+bool differsFromDefault(const EmulatorInstallation &installation, std::string_view key, std::string_view value)
+{
+    const std::string *builtIn = installation.defaults.find(key);
+    if (!builtIn)
+        return true;
+    return std::strtod(builtIn->c_str(), nullptr) != std::strtod(std::string(value).c_str(), nullptr);
+}
+
+// The search paths of the format that the installed emulator fills from its own folders too.
+bool keepsInstalledFolders(std::string_view key)
+{
+    return key == "samplepath" || key == "artpath" || key == "ctrlrpath" || key == "fontpath" || key == "cheatpath";
+}
+
+std::string_view lineKey(std::string_view line)
+{
+    std::size_t start = 0;
+    while (start < line.size() && (line[start] == ' ' || line[start] == '\t'))
+        ++start;
+    const std::size_t end = line.find_first_of(" \t", start);
+    return line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+}
+
 } // namespace
+
+const std::string_view kCarriedSectionTitle = "OPTIONS OF THE INSTALLED EMULATOR";
+
+namespace {
+
+// The keys the format's own lines hold.
+const std::set<std::string, std::less<>> &formatLineKeys()
+{
+    static const std::set<std::string, std::less<>> keys = [] {
+        OptionSet o;
+        ResetOptions(o);
+        o.joystick_axes = 0;
+        EmulatorFolders folders;
+        DefaultEmptyFolders(folders, "/");
+        std::set<std::string, std::less<>> found;
+        for (const std::string &line : splitTextLines(EmulatorIniText(o, folders, OptionsTarget::Defaults, {}))) {
+            std::string_view text = line;
+            if (text.starts_with("# ") && text.find("<NULL>") != std::string_view::npos)
+                text.remove_prefix(2);
+            else if (text.starts_with("#"))
+                continue;
+            if (const std::string_view key = lineKey(text); !key.empty())
+                found.emplace(key);
+        }
+        return found;
+    }();
+    return keys;
+}
+
+} // namespace
+
+bool IsFormatKey(std::string_view key)
+{
+    return formatLineKeys().contains(key) || key == kBeamWidthKeys[0] || key == kBeamWidthKeys[1]
+        || key == CurrentOptionName("joy_deadzone") || key == CurrentOptionName("joy_saturation");
+}
+
+bool IsFormatLineKey(std::string_view line)
+{
+    return formatLineKeys().contains(lineKey(line));
+}
+
+std::vector<CarriedOption> CarriedOptions(const std::vector<std::string> &existingLines,
+                                          const EmulatorInstallation *installation)
+{
+    EmulatorConfiguration held;
+    for (std::size_t i = 0; i < existingLines.size(); ++i) {
+        std::string_view line = existingLines[i];
+        if (i == 0 && line.starts_with("\xEF\xBB\xBF"))
+            line.remove_prefix(3);
+        // A lone CR inside a line would start a line of its own in the emulator's reading.
+        const std::string_view key = lineKey(line);
+        const std::string cleanKey = withoutLineBreaks(key);
+        if (cleanKey.empty() || cleanKey.front() == '#' || IsFormatKey(cleanKey))
+            continue;
+        const std::size_t valueAt = static_cast<std::size_t>(key.data() - line.data()) + key.size();
+        held.set(cleanKey, std::string(trimBlanks(withoutLineBreaks(line.substr(valueAt)))));
+    }
+    if (installation)
+        for (const auto &[key, value] : installation->installed.entries())
+            if (!held.knows(key) && !IsFormatKey(key) && installation->ownValue(key))
+                held.set(key, value);
+    std::vector<CarriedOption> carried;
+    carried.reserve(held.size());
+    for (const auto &[key, value] : held.entries())
+        carried.push_back({key, value});
+    return carried;
+}
 
 void PrepareOptionsForWrite(OptionSet &options)
 {
@@ -104,10 +217,11 @@ void PrepareOptionsForWrite(OptionSet &options)
 }
 
 std::string EmulatorIniText(const OptionSet &o, const EmulatorFolders &folders, OptionsTarget target,
-                            std::string_view romname)
+                            std::string_view romname, const EmulatorIniExtras &extras)
 {
     const bool defaults = target == OptionsTarget::Defaults;
-    IniLines ini;
+    const EmulatorInstallation *installation = extras.installation;
+    IniLines ini(!defaults && installation && installation->known() ? installation : nullptr);
     ini.line(defaults ? std::string("### mame.ini ###") : "### " + std::string(romname) + ".ini ###");
 
     ini.section("CORE SEARCH PATH OPTIONS");
@@ -115,8 +229,12 @@ std::string EmulatorIniText(const OptionSet &o, const EmulatorFolders &folders, 
 
     ini.section("CORE SEARCH PATH OPTIONS");
     if (defaults)
-        for (std::size_t i = 0; i < 7; ++i)
-            ini.quoted(kEmulatorFolderKeys[i].key, folders.*kEmulatorFolderKeys[i].folder);
+        for (std::size_t i = 0; i < 7; ++i) {
+            const std::string_view key = kEmulatorFolderKeys[i].key;
+            const std::string &folder = folders.*kEmulatorFolderKeys[i].folder;
+            const std::string *own = installation && keepsInstalledFolders(key) ? installation->ownValue(key) : nullptr;
+            ini.quoted(key, own ? AppendMissingPieces(folder, unquoted(*own)) : folder);
+        }
 
     ini.section("CORE OUTPUT DIRECTORY OPTIONS");
     if (defaults)
@@ -171,6 +289,9 @@ std::string EmulatorIniText(const OptionSet &o, const EmulatorFolders &folders, 
     ini.section("CORE VECTOR OPTIONS");
     ini.switchOption("antialias", o.antivector);
     ini.hundredths("beam", o.beam);
+    if (!defaults && renamedBeam(installation))
+        for (const std::string_view key : kBeamWidthKeys)
+            ini.hundredths(key, o.beam);
     ini.number("flicker", o.flicker);
 
     ini.section("CORE SOUND OPTIONS");
@@ -244,8 +365,8 @@ std::string EmulatorIniText(const OptionSet &o, const EmulatorFolders &folders, 
     ini.switchOption("window", o.runwin);
     ini.switchOption("maximize", o.maxwin);
     ini.switchOption("keepaspect", o.keepaspect);
-    // Choices 5 to 10 are offered but the emulator's file has never held them: no line.
-    if (o.prescale >= 0 && o.prescale <= 4)
+    // The emulator takes factors up to 8; no other choice is offered.
+    if (o.prescale >= 0 && o.prescale <= kMaxPrescale)
         ini.number("prescale", o.prescale);
     ini.option("effect", o.effect.empty() ? std::string("none") : o.effect);
     ini.switchOption("waitvsync", o.waitvsync);
@@ -275,6 +396,20 @@ std::string EmulatorIniText(const OptionSet &o, const EmulatorFolders &folders, 
 
     ini.section("INPUT DEVICE OPTIONS");
     ini.switchOption("dual_lightgun", o.dual);
+
+    if (defaults) {
+        std::vector<CarriedOption> own;
+        if (renamedBeam(installation))
+            for (const std::string_view key : kBeamWidthKeys)
+                if (const std::string width = HundredthsText(o.beam, '.'); differsFromDefault(*installation, key, width))
+                    own.push_back({std::string(key), width});
+        own.insert(own.end(), extras.carried.begin(), extras.carried.end());
+        if (!own.empty()) {
+            ini.section(kCarriedSectionTitle);
+            for (const CarriedOption &option : own)
+                ini.option(option.key, option.value);
+        }
+    }
 
     ini.line(std::string());
     return ini.text();
@@ -311,13 +446,34 @@ EmulatorIniWriteResult WriteEmulatorIni(const OptionsContext &context, OptionSet
         result.error = GameNameRefusal(context.romname);
         return result;
     }
-    const std::string text = EmulatorIniText(options, folders, context.target, context.romname);
+    EmulatorIniExtras extras;
+    extras.installation = context.installation.get();
+    if (context.target == OptionsTarget::Defaults) {
+        // What the emulator knows beyond the format stays: the file's own other keys, or at the
+        // first run the installed emulator's own configuration.
+        std::vector<std::string> existing;
+        std::error_code ec;
+        if (std::filesystem::exists(*path, ec) && !readTextLines(*path, existing, &result.error)) {
+            result.ok = false;
+            return result;
+        }
+        extras.carried = CarriedOptions(existing, extras.installation);
+    }
+    const std::string text = EmulatorIniText(options, folders, context.target, context.romname, extras);
     if (!writeFileAtomically(*path, text, &result.error)) {
         result.ok = false;
+        result.unsaved.push_back(*path);
+        if (context.target == OptionsTarget::Defaults && !folders.inipath.empty())
+            for (const auto &file : kBiosIniFiles)
+                result.unsaved.push_back(std::filesystem::path(folders.inipath) / file.fileName);
         return result;
     }
-    if (context.target == OptionsTarget::Defaults)
-        return WriteBiosInis(folders.inipath, options);
+    result.saved.push_back(*path);
+    if (context.target == OptionsTarget::Defaults) {
+        EmulatorIniWriteResult bios = WriteBiosInis(folders.inipath, options);
+        bios.saved.insert(bios.saved.begin(), *path);
+        return bios;
+    }
     return result;
 }
 
@@ -329,12 +485,18 @@ EmulatorIniWriteResult WriteBiosInis(std::string_view iniFolder, const OptionSet
         result.error = "No ini folder is set";
         return result;
     }
+    // Each file stands on its own: one that fails does not keep the others from being saved.
     for (const auto &file : kBiosIniFiles) {
-        if (!writeFileAtomically(std::filesystem::path(std::string(iniFolder)) / file.fileName, BiosIniText(file, options),
-                                 &result.error)) {
-            result.ok = false;
-            return result;
+        const std::filesystem::path path = std::filesystem::path(std::string(iniFolder)) / file.fileName;
+        std::string error;
+        if (writeFileAtomically(path, BiosIniText(file, options), &error)) {
+            result.saved.push_back(path);
+            continue;
         }
+        if (result.ok)
+            result.error = error;
+        result.ok = false;
+        result.unsaved.push_back(path);
     }
     return result;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/options/emulatorconfiguration.h"
 #include "core/options/emulatorfolders.h"
 #include "core/options/optionset.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +21,8 @@ struct OptionsContext
     std::string frontDir; // ends with the platform's separator
     std::string romname;  // the selected game, for OptionsTarget::Game
     char decimalSeparator = '.';
+    // The installed emulator as far as it could be asked (nothing: an emulator not asked yet).
+    std::shared_ptr<const EmulatorInstallation> installation;
 };
 
 // mame.ini in the front-end folder.

@@ -251,6 +251,13 @@ inline constexpr std::array<std::string_view, 4> kOldRendererValues{"d3d", "ddra
 inline constexpr std::array<std::string_view, 5> kSampleRateCaptions{"11025", "22050", "24000", "44100", "48000"};
 inline constexpr std::array<std::string_view, 4> kDeviceCaptions{"Keyboard", "Mouse", "Joystick", "Lightgun"};
 inline constexpr std::array<std::string_view, 4> kViewCaptions{"Auto", "Standard", "Pixel Aspect", "Cocktail"};
+// What the screen entries write: "Auto", then the first and the second display as the
+// emulator names them on this platform (screen0, screen1). The older Windows names are still
+// read as the same entries.
+inline constexpr std::array<std::string_view, 3> kScreenValues{"auto", "screen0", "screen1"};
+inline constexpr std::array<std::string_view, 3> kOldScreenValues{"auto", "\\\\.\\DISPLAY1", "\\\\.\\DISPLAY2"};
+// The largest pre-scale factor the emulator takes; the choices end there.
+inline constexpr int kMaxPrescale = 8;
 inline constexpr std::array<std::string_view, 4> kPresetCaptions{"Option Presets", "Pentium 2 or lower",
                                                                  "Pentium 3/AMD Athlon", "Pentium 4/AMD 2000+ XP"};
 

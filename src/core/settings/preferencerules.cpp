@@ -1,5 +1,6 @@
 #include "core/settings/preferencerules.h"
 
+#include "core/options/searchlist.h"
 #include "core/text/textfile.h"
 #include "core/text/textutil.h"
 
@@ -51,6 +52,11 @@ EmulatorFolders ReadShownEmulatorFolders(const std::filesystem::path &mameIni, s
     if (unreadable)
         *unreadable = false;
     LoadEmulatorFolders(lines, current);
+    // The ini and recording folders are one folder each for the front-end; the emulator's own
+    // file holds search lists there ("$HOME/.mame;/etc/mame").
+    const std::string front(frontDir);
+    current.inipath = SingleFolder(current.inipath, front + "ini");
+    current.input_directory = SingleFolder(current.input_directory, front + "inp");
     return current;
 }
 

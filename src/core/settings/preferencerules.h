@@ -20,7 +20,8 @@ int CycleIntervalMs(std::string_view cycleTime);
 EmulatorFolders FallbackEmulatorFolders(std::string_view frontDir);
 
 // The folders the window shows: read from the front-end folder's mame.ini over the current
-// values, or the fallback folders when the file cannot be read. unreadable says which.
+// values, or the fallback folders when the file cannot be read. unreadable says which. A search
+// list in inipath or input_directory gives its first usable folder (see SingleFolder).
 EmulatorFolders ReadShownEmulatorFolders(const std::filesystem::path &mameIni, std::string_view frontDir,
                                          EmulatorFolders current, bool *unreadable = nullptr);
 

@@ -24,6 +24,7 @@ enum class Rule {
     Seconds,       // 1–86399; anything else keeps the value held
     Percent,       // 0–100; anything else keeps the value held
     Text,          // taken as it is
+    Folder,        // taken as it is, unless it holds a NUL byte: then the value held stays
 };
 
 using Member = std::variant<bool Preferences::*, int Preferences::*, std::string Preferences::*>;
@@ -78,18 +79,18 @@ const std::array kFields = {
     Field{kUiSection, "videosound", S::AtOk, Rule::EqualsOne, &P::videoSound},
     Field{kUiSection, "videovolume", S::AtOk, Rule::Percent, &P::videoVolume},
     Field{kUiSection, "videoinscreenshot", S::AtOk, Rule::EqualsOne, &P::videoInScreenshot},
-    Field{kMameSection, "snapdir", S::AtOk, Rule::Text, &P::snapdir},
-    Field{kMameSection, "inpdir", S::AtOk, Rule::Text, &P::inpdir},
-    Field{kMameSection, "inidir", S::AtOk, Rule::Text, &P::inidir},
-    Field{kMameSection, "flyerdir", S::AtOk, Rule::Text, &P::flyerdir},
-    Field{kMameSection, "marqueedir", S::AtOk, Rule::Text, &P::marqueedir},
-    Field{kMameSection, "cabinetdir", S::AtOk, Rule::Text, &P::cabinetdir},
-    Field{kMameSection, "controldir", S::AtOk, Rule::Text, &P::controldir},
-    Field{kMameSection, "titledir", S::AtOk, Rule::Text, &P::titledir},
-    Field{kMameSection, "mngdir", S::AtOk, Rule::Text, &P::mngdir},
-    Field{kMameSection, "icondir", S::AtOk, Rule::Text, &P::icondir},
-    Field{kMameSection, "cheat", S::AtOk, Rule::Text, &P::cheat},
-    Field{kMameSection, "videodir", S::AtOk, Rule::Text, &P::videodir},
+    Field{kMameSection, "snapdir", S::AtOk, Rule::Folder, &P::snapdir},
+    Field{kMameSection, "inpdir", S::AtOk, Rule::Folder, &P::inpdir},
+    Field{kMameSection, "inidir", S::AtOk, Rule::Folder, &P::inidir},
+    Field{kMameSection, "flyerdir", S::AtOk, Rule::Folder, &P::flyerdir},
+    Field{kMameSection, "marqueedir", S::AtOk, Rule::Folder, &P::marqueedir},
+    Field{kMameSection, "cabinetdir", S::AtOk, Rule::Folder, &P::cabinetdir},
+    Field{kMameSection, "controldir", S::AtOk, Rule::Folder, &P::controldir},
+    Field{kMameSection, "titledir", S::AtOk, Rule::Folder, &P::titledir},
+    Field{kMameSection, "mngdir", S::AtOk, Rule::Folder, &P::mngdir},
+    Field{kMameSection, "icondir", S::AtOk, Rule::Folder, &P::icondir},
+    Field{kMameSection, "cheat", S::AtOk, Rule::Folder, &P::cheat},
+    Field{kMameSection, "videodir", S::AtOk, Rule::Folder, &P::videodir},
 };
 
 // The order the dialog's confirmation writes its keys in.
@@ -137,7 +138,7 @@ void readField(Preferences &p, const Field &field, const std::string &text)
                     value = toIntOr(text, 0);
                 }
                 (void)number;
-            } else {
+            } else if (field.rule != Rule::Folder || text.find('\0') == std::string::npos) {
                 value = text;
             }
         },

@@ -39,6 +39,8 @@ constexpr std::array kUiDefaults = {
     Default{"language", "0"},
     Default{"stretch", "1"}, Default{"scale", "0"}, Default{"stretchfilter", "0"}, Default{"cycle", "0"},
     Default{"cycletime", "2"}, Default{"cyclesnaps", "1"}, Default{"moveover", "0"},
+    // The emulator's file name and the front-end folder: what a first run detects, no default.
+    Default{"mamefile", ""}, Default{"frontdir", ""},
     Default{"mameversion", ""}, Default{"roms", "0"}, Default{"autoini", "1"}, Default{"keepfav", "0"},
     Default{"keepcounters", "0"}, Default{"showcommand", "0"}, Default{"commandline", ""},
     Default{"notepadedit", "0"}, Default{"preset", "0"}, Default{"xarcadenav", "0"}, Default{"slikstiknav", "0"},
@@ -58,10 +60,15 @@ constexpr std::array kFolderDefaults = {
 
 void WriteFirstRunDefaults(SettingsStore &store, std::string_view frontDir, std::string_view mameFile)
 {
-    for (const auto &[key, value] : kUiDefaults)
-        store.writeText(kUiSection, key, value);
-    store.writeText(kUiSection, "mamefile", mameFile);
-    store.writeText(kUiSection, "frontdir", frontDir);
+    // In the table's order, the detected emulator and folder in their own places.
+    for (const auto &[key, value] : kUiDefaults) {
+        if (key == "mamefile")
+            store.writeText(kUiSection, key, mameFile);
+        else if (key == "frontdir")
+            store.writeText(kUiSection, key, frontDir);
+        else
+            store.writeText(kUiSection, key, value);
+    }
     for (const auto &[key, name] : kFolderDefaults)
         store.writeText(kMameSection, key, std::string(frontDir) + std::string(name));
     store.eraseSection(kFavoritesSection);

@@ -108,16 +108,18 @@ std::size_t utf8BomLength(std::string_view text)
 
 std::string decodeTextBytes(std::string bytes)
 {
-    if (const std::size_t bom = utf8BomLength(bytes)) {
-        bytes.erase(0, bom);
-        return bytes;
-    }
     if (bytes.size() >= 2) {
         const auto a = static_cast<unsigned char>(bytes[0]);
         const auto b = static_cast<unsigned char>(bytes[1]);
         if ((a == 0xFF && b == 0xFE) || (a == 0xFE && b == 0xFF))
-            return decodeUtf16(std::string_view(bytes).substr(2), a == 0xFE);
+            bytes = decodeUtf16(std::string_view(bytes).substr(2), a == 0xFE);
     }
+    // Every mark at the start goes, not just the first: nothing is written with one, so a file
+    // read and saved again must not begin with a mark that the next reading would drop.
+    std::size_t marks = 0;
+    while (const std::size_t bom = utf8BomLength(std::string_view(bytes).substr(marks)))
+        marks += bom;
+    bytes.erase(0, marks);
     return bytes;
 }
 
@@ -228,6 +230,33 @@ int removeStaleTemporaryFiles(const fs::path &path)
             continue;
         std::error_code typeError;
         // Only files: a link or a folder of that name is not something a save of ours made.
+        if (!fs::is_regular_file(it->symlink_status(typeError)))
+            continue;
+        std::error_code removeError;
+        if (fs::remove(it->path(), removeError))
+            ++removed;
+    }
+    return removed;
+}
+
+int removeStaleTemporaryFilesIn(const fs::path &folder, std::initializer_list<std::string_view> endings)
+{
+    int removed = 0;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const std::size_t mark = name.rfind(".tmp-");
+        if (mark == std::string::npos)
+            continue;
+        const std::string targetName = name.substr(0, mark);
+        bool ours = false;
+        for (const std::string_view ending : endings)
+            ours = ours || (targetName.size() > ending.size() && targetName.ends_with(ending));
+        const long pid = ours ? temporaryNamePid(name, targetName) : -1;
+        if (pid < 0 || processRuns(pid))
+            continue;
+        std::error_code typeError;
         if (!fs::is_regular_file(it->symlink_status(typeError)))
             continue;
         std::error_code removeError;

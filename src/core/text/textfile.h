@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,5 +49,9 @@ std::filesystem::path temporaryFileName(const std::filesystem::path &target, lon
 // when its process was killed: names of exactly our own form whose process no longer runs.
 // A save still running in another process keeps its file. Returns how many were removed.
 int removeStaleTemporaryFiles(const std::filesystem::path &path);
+
+// The same for every target in folder whose name ends in one of endings (".ini" for every ini
+// file saved there): the temporary files of saves killed half way whose process is gone.
+int removeStaleTemporaryFilesIn(const std::filesystem::path &folder, std::initializer_list<std::string_view> endings);
 
 } // namespace kestrune

@@ -98,6 +98,11 @@ bool holdsLineBreak(std::string_view text)
     return text.find_first_of("\r\n") != std::string_view::npos;
 }
 
+bool isUsablePathText(std::string_view text)
+{
+    return !text.empty() && text.find_first_of(std::string_view("\0\r\n", 3)) == std::string_view::npos;
+}
+
 std::string_view unquoted(std::string_view value)
 {
     if (value.starts_with('"'))

@@ -25,6 +25,10 @@ std::vector<std::string_view> splitView(std::string_view text, char separator);
 std::string withoutLineBreaks(std::string_view text);
 bool holdsLineBreak(std::string_view text);
 
+// A path the program may hand to the system: not empty, no NUL byte (the system call would stop
+// there and act on another, shorter path) and no line break (no line-based file could keep it).
+bool isUsablePathText(std::string_view text);
+
 // A value that may stand in double quotes ("C:\roms;roms"): the quote at its start and the one
 // at its end, each only where it is there. A lone quote gives the empty text.
 std::string_view unquoted(std::string_view value);

@@ -1,8 +1,8 @@
 #include "gui/app/application.h"
-#include "gui/frame/messages.h"
 
 #include "core/text/strictconversion.h"
 #include "gui/frame/messages.h"
+#include "gui/frame/picturedecoding.h"
 
 namespace kestrune {
 
@@ -13,6 +13,7 @@ Application::Application(int &argc, char **argv)
     // the captions are to be shown exactly as the windows give them.
     setApplicationName(QStringLiteral("Kestrune"));
     setApplicationVersion(QStringLiteral(KESTRUNE_VERSION));
+    ApplyPictureLimits();
 }
 
 bool Application::notify(QObject *receiver, QEvent *event)

@@ -89,7 +89,6 @@ void AppWindows::createAll()
         return listed.isValidRow(row) ? &listed.at(row) : nullptr;
     };
     QObject::connect(gameList, &GameListController::selectedRowChanged, panes, &PaneAreaController::followSelection);
-    QObject::connect(gameList, &GameListController::refreshPanesRequested, panes, &PaneAreaController::RefreshPanes);
     QObject::connect(gameList, &GameListController::clearPanesRequested, panes,
                      &PaneAreaController::showListModePlaceholders);
     QObject::connect(launch, &LaunchController::aboutToStartGame, panes, &PaneAreaController::ShowStaticPicture);
@@ -125,6 +124,8 @@ void AppWindows::createAll()
     QObject::connect(initRoms, &InitRomsDialog::reapplyThePrefix, gameList, &GameListController::reapplyThePrefix);
 
     gameFiles = new GameFilesController(*state, *frame, *gameList, {deleteRecording, deleteIni, moveRom});
+    // A game that ended may have left a recording (or the emulator an ini file).
+    QObject::connect(launch, &LaunchController::gameFinished, gameFiles, &GameFilesController::refreshAfterGame);
     // A game's options may have created its ini file: the status bar's INI panel follows.
     QObject::connect(optionsCommands, &OptionsCommands::gameOptionsClosed, gameFiles,
                      &GameFilesController::RefreshFileIndicators);
@@ -151,6 +152,15 @@ void AppWindows::createAll()
     };
     gameFiles->refreshPanes = refreshShownGame;
     navigation->refreshPanes = refreshShownGame;
+    // Every list event that refreshes the panes (a click, a key release, a search, the first
+    // showing) fills the text below the screenshot as well.
+    QObject::connect(gameList, &GameListController::refreshPanesRequested, panes, refreshShownGame);
+    // A list that shows nothing shows no game's pictures, text or files either.
+    QObject::connect(gameList, &GameListController::listEmptied, panes, [this] {
+        panes->showNothing();
+        history->clearTexts();
+        gameFiles->clearFileIndicators();
+    });
 
     // Game controllers move the list's rows with its own keys and pause while a game runs; their
     // tab joins the Preferences and takes the dialog's "OK" and "Default".

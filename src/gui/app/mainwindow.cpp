@@ -69,6 +69,7 @@ void MainWindow::buildActions()
         return action;
     };
     actDefaultMameOptions = make("Default Mame Options", QKeySequence(Qt::CTRL | Qt::Key_O));
+    actDefaultMameOptions->setObjectName(QStringLiteral("Exit1"));
     actPlayRandomGame = make("Play Random Game", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P));
     actExit = make("Exit");
     connect(actExit, &QAction::triggered, this, &QWidget::close);
@@ -77,6 +78,16 @@ void MainWindow::buildActions()
     actPlayAndRecord = make("Play Game and Record", QKeySequence(Qt::CTRL | Qt::Key_R));
     actPlaybackRecorded = make("Playback Recorded Game");
     actGameOptions = make("Game Options", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O));
+    actGameOptions->setObjectName(QStringLiteral("GameOptions1"));
+    // The pop-up's entry runs the Game menu's and follows its enabling; its shortcut is only
+    // shown (the main window's entry holds the key).
+    actGameOptionsPopup = new QAction(tr("Game Options"), this);
+    actGameOptionsPopup->setObjectName(QStringLiteral("GameOptions2"));
+    actGameOptionsPopup->setShortcut(actGameOptions->shortcut());
+    actGameOptionsPopup->setShortcutContext(Qt::WidgetShortcut);
+    actGameOptionsPopup->setEnabled(actGameOptions->isEnabled());
+    connect(actGameOptions, &QAction::enabledChanged, actGameOptionsPopup, &QAction::setEnabled);
+    connect(actGameOptionsPopup, &QAction::triggered, actGameOptions, &QAction::trigger);
     actDeleteGameIni = make("Delete Game .Ini");
     actDeleteRecordedGame = make("Delete Recorded Game");
     actMoveRomFile = make("Move Rom File To ...");
@@ -252,7 +263,7 @@ void MainWindow::buildMenus()
     listPopupMenu->addAction(actPlayAndRecord);
     listPopupMenu->addAction(actPlaybackRecorded);
     listPopupMenu->addSeparator();
-    listPopupMenu->addAction(actGameOptions);
+    listPopupMenu->addAction(actGameOptionsPopup);
     listPopupMenu->addSeparator();
     listPopupMenu->addAction(actDeleteGameIni);
     listPopupMenu->addAction(actDeleteRecordedGame);
@@ -337,14 +348,25 @@ void MainWindow::buildToolBar()
     toolbarElements[7] = dropDown("Filters", filterButton);
     toolbarSeparators[2] = ToolBar1->addSeparator();
     toolbarElements[8] = button("Default MAME options", actDefaultMameOptions);
+    toolbarElements[8]->setObjectName(QStringLiteral("ToolButton8"));
+    if (QWidget *optionsButton = ToolBar1->widgetForAction(toolbarElements[8]))
+        optionsButton->setObjectName(QStringLiteral("ToolButton8"));
     toolbarSeparators[3] = ToolBar1->addSeparator();
     toolbarElements[9] = button("Game Details", actShowGameDetails);
     toolbarElements[10] = button("Game Driver Info", actShowDriverInfo);
     toolbarSeparators[4] = ToolBar1->addSeparator();
     toolbarElements[11] = button("Help", actHelp);
 
-    // The search box sits to the right of the buttons, in the same band.
-    auto *searchBox = new QWidget(ToolBar1);
+    // The search box sits to the right of the buttons, in the same band, on a bar of its own:
+    // in a narrow window the buttons that do not fit go behind the bar's arrow, while the
+    // search box keeps its place.
+    searchBand = new QToolBar(this);
+    searchBand->setObjectName(QStringLiteral("SearchBand"));
+    searchBand->setMovable(false);
+    searchBand->setFloatable(false);
+    searchBand->setContextMenuPolicy(Qt::PreventContextMenu);
+    addToolBar(Qt::TopToolBarArea, searchBand);
+    auto *searchBox = new QWidget(searchBand);
     auto *searchLayout = new QHBoxLayout(searchBox);
     searchLayout->setContentsMargins(8, 0, 0, 0);
     searchLayout->setSpacing(2);
@@ -357,10 +379,11 @@ void MainWindow::buildToolBar()
     searchbutton->setAutoRaise(true);
     searchLayout->addWidget(searchtag);
     searchLayout->addWidget(searchbutton);
-    toolbarElements[12] = ToolBar1->addWidget(searchBox);
+    toolbarElements[12] = searchBand->addWidget(searchBox);
 
-    for (QWidget *w : ToolBar1->findChildren<QWidget *>())
-        w->setToolTipDuration(8000);
+    for (QToolBar *bar : {ToolBar1, searchBand})
+        for (QWidget *w : bar->findChildren<QWidget *>())
+            w->setToolTipDuration(8000);
     setBigToolbar(true);
 }
 
@@ -417,9 +440,11 @@ void MainWindow::buildStatusBar()
     // Fitted again for each language: "Angezeigt : " needs more room than "Listed : ".
     (new UiTexts(this))->add([this] {
         FitStatusPanels({m_panels[0], m_panels[1], m_panels[2], m_panels[3]},
-                        {tr("Listed : ") + QStringLiteral("99999"), tr("Roms : ") + QStringLiteral("99999/99999"),
-                         tr("INI : ") + QStringLiteral("N/A"), tr("INP : ") + QStringLiteral("N/A")},
+                        {QStringList{tr("Listed : ") + QStringLiteral("99999")},
+                         QStringList{tr("Roms : ") + QStringLiteral("99999/99999")},
+                         QStringList{tr("INI : Yes"), tr("INI : N/A")}, QStringList{tr("INP : Yes"), tr("INP : N/A")}},
                         {kPanelWidths[0], kPanelWidths[1], kPanelWidths[2], kPanelWidths[3]});
+        showVersionText();
     });
     setStatusBar(Statusbalk);
 }

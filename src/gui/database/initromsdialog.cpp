@@ -139,7 +139,7 @@ void InitRomsDialog::mameiniTerminate()
         main->state->setFavoritesCount(0);
         main->frame->actShowFavorites->setEnabled(false);
     }
-    main->frame->statusPanel(4)->setText(decodeText(result.versionText));
+    main->frame->setVersionText(decodeText(result.versionText));
 
     // The list in its details style over the new database, as the available games.
     main->frame->actShowDetails->trigger();

@@ -94,7 +94,8 @@ void MachineListRun::RunMachineList(const QString &frontDir, const QString &emul
     m_list = std::make_unique<StreamedMachineList>();
     // The archives are read while the emulator prints; a mame.ini without a rompath line
     // leaves this to the audit itself.
-    m_prefetch = StartArchivePrefetch(m_flow, std::filesystem::path(encodePath(m_frontDir)), {}, *m_list);
+    m_prefetch = StartArchivePrefetch(m_flow, std::filesystem::path(encodePath(m_frontDir)),
+                                      m_flow == InitFlow::Wizard ? std::string_view(m_installedRompath) : std::string_view(), *m_list);
     m_follow->setInterval(kFollowInterval);
     m_follow->start();
 }
@@ -166,7 +167,9 @@ InitialisationResult MachineListRun::buildDatabase(RunState &state, EmulatorIniC
     request.scanDate = encodeText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
     // A mame.ini without a rompath line leaves the ROM folders to the value the options last
     // took for them.
-    if (emulatorIni)
+    if (m_flow == InitFlow::Wizard)
+        request.rompathValue = m_installedRompath;
+    else if (emulatorIni)
         request.rompathValue = emulatorIni->folders().rompath;
     // The wizard runs before start-up reads the database; the core checks the file itself.
     request.databaseUnreadable = m_flow == InitFlow::Reinitialise && !state.databaseLoaded();

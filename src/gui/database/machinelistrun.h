@@ -36,6 +36,10 @@ public:
 
     ProcessRunner *runner() const { return m_runner; }
 
+    // The wizard's run: the installed emulator's own rompath, whose folders are read when the
+    // front-end folder holds no ROM archive.
+    void setInstalledRompath(std::string rompath) { m_installedRompath = std::move(rompath); }
+
     // RunMachineList: starts the emulator and returns at once; listDone or failed follows.
     void RunMachineList(const QString &frontDir, const QString &emulatorFile);
     // Whether the emulator is still printing its list.
@@ -72,6 +76,7 @@ private:
 
     static constexpr int kFollowInterval = 20; // milliseconds
     InitFlow m_flow;
+    std::string m_installedRompath;
     ProcessRunner *m_runner;
     QTimer *m_follow;
     QString m_frontDir;

@@ -1,15 +1,18 @@
 #include "gui/database/setupwizard.h"
 
+#include "core/database/romaudit.h"
 #include "core/gamelist/gamelistcolumns.h"
 #include "core/settings/columnorder.h"
 #include "core/settings/settingsdefaults.h"
 #include "gui/database/badromsdialog.h"
 #include "gui/database/machinelistrun.h"
+#include "gui/frame/emulatorinicontroller.h"
 #include "gui/frame/mainframe.h"
 #include "gui/frame/messages.h"
 #include "gui/frame/processrunner.h"
 #include "gui/frame/runstate.h"
 #include "gui/frame/textcodec.h"
+#include "gui/frame/windowfit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -94,6 +97,8 @@ SetupWizard::SetupWizard(QWidget *parent)
     memo1->setTextFormat(Qt::PlainText);
     memo1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     memo1->setMinimumSize(420, 220);
+    // At least the design size, and as wide as the longest line of the language shown.
+    memo1->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
     vordering2->setTextFormat(Qt::PlainText);
     balk3->setRange(0, 100);
     balk3->setTextVisible(false);
@@ -173,10 +178,17 @@ void SetupWizard::centreOnScreen()
 void SetupWizard::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
+    if (!m_running)
+        showWelcome();
+    if (!event->spontaneous()) {
+        // The window takes the room its texts need in the language shown, then its place.
+        FitWindowToTexts(this, QSize());
         centreOnScreen();
-    if (m_running)
-        return;
+    }
+}
+
+void SetupWizard::showWelcome()
+{
     heading->setText(tr("Welcome to Kestrune."));
     const DatabaseRun *main = m_run.state ? &m_run : nullptr;
     const QString emulator = main ? main->state->emulatorFile() : QString();
@@ -186,7 +198,8 @@ void SetupWizard::showEvent(QShowEvent *event)
     if (!emulator.isEmpty()) {
         Button1->setEnabled(false);
         Button2->setEnabled(true);
-        memo1->setText(tr("A valid mamefile ") + emulator.toUpper() + tr(" was found.") + QStringLiteral("\n\n\n\n\n")
+        // One sentence in every language, the file named as it is spelt on disk.
+        memo1->setText(tr("A valid emulator file was found: %1.").arg(emulator) + QStringLiteral("\n\n\n\n\n")
                        + tr("Optional files:") + QStringLiteral("\n\n") + optionalFileLines(true));
     } else {
         Button1->setEnabled(true);
@@ -270,7 +283,26 @@ void SetupWizard::Button2Click()
     const DatabaseRun *main = m_run.state ? &m_run : nullptr;
     if (!main || m_running)
         return;
-    memo1->setText(tr("Kestrune will now initialize roms."));
+    QString text = tr("Kestrune will now initialize roms.");
+    // A front-end folder without ROM archives reads the installed emulator's own ROM folders,
+    // which then become the rompath of mame.ini (the Preferences edit it as any folder).
+    std::string installed;
+    if (main->emulatorIni) {
+        if (const auto installation = main->emulatorIni->installation())
+            if (const std::string *rompath = installation->installed.find("rompath"))
+                installed = *rompath;
+    }
+    if (!installed.empty()) {
+        const std::vector<std::string> folders = WizardRomFolders(main->state->frontPath(), installed);
+        if (folders.size() != 1 || folders.front() != (main->state->frontPath() / "roms").string() + "/") {
+            const std::string rompath = RompathOfFolders(folders);
+            main->emulatorIni->folders().rompath = rompath;
+            text += QStringLiteral("\n\n") + tr("The front-end folder holds no ROM archives; the emulator's own ROM folders are used:")
+                + QStringLiteral("\n") + decodeText(rompath);
+        }
+    }
+    m_mameini2->setInstalledRompath(installed);
+    memo1->setText(text);
     pre_vordering2->setVisible(true);
     vordering2->setVisible(true);
     Button2->setEnabled(false);

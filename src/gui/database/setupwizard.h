@@ -36,6 +36,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // The first page's texts: the emulator found, or how to choose one.
+    void showWelcome();
     void done(int result) override;
     void reject() override;
 

@@ -3,6 +3,8 @@
 #include "core/database/badroms.h"
 #include "core/emulator/gamefiles.h"
 #include "core/emulator/recordingfile.h"
+#include "core/settings/settingsdefaults.h"
+#include "core/settings/settingsstore.h"
 #include "core/text/textutil.h"
 #include "gui/emulator/deleteinidialog.h"
 #include "gui/emulator/deleterecordingdialog.h"
@@ -18,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -70,6 +73,12 @@ void GameFilesController::RefreshFileIndicators()
     const bool hasRecording = !recordingPath(*game).isEmpty();
     m_frame.statusPanel(2)->setText(hasIni ? tr("INI : Yes") : tr("INI : N/A"));
     m_frame.statusPanel(3)->setText(hasRecording ? tr("INP : Yes") : tr("INP : N/A"));
+}
+
+void GameFilesController::clearFileIndicators()
+{
+    m_frame.statusPanel(2)->setText(tr("INI : "));
+    m_frame.statusPanel(3)->setText(tr("INP : "));
 }
 
 // The Game menu follows the indicators as the last refresh left them; the pop-up looks at the
@@ -128,19 +137,42 @@ void GameFilesController::deleteWithQuestion(bool recording)
     if (!game || refuseUnsafeName(*game))
         return;
     const QString prefix = decodeText(DeleteConfirmPrefix(m_state.preferences().languageIndex));
-    const QString extension = recording ? QStringLiteral(".inp") : QStringLiteral(".ini");
-    const QString name = setNameText(*game);
+    // The recording is named as the file that is there: today's emulator writes inp/pong, older
+    // ones inp/pong.inp. The ini file is always the set name and ".ini".
+    QString name = setNameText(*game) + (recording ? QStringLiteral(".inp") : QStringLiteral(".ini"));
+    if (recording) {
+        if (const QString found = recordingPath(*game); !found.isEmpty())
+            name = shownPath(found);
+    }
     ConfirmDialog *dialog = recording ? static_cast<ConfirmDialog *>(m_dialogs.deleteRecording)
                                       : static_cast<ConfirmDialog *>(m_dialogs.deleteIni);
-    dialog->setText(prefix + name + extension + QStringLiteral(" ?"));
+    dialog->setText(prefix + name + QStringLiteral(" ?"));
     if (dialog->ask()) {
-        dialog->setText(prefix + name + extension);
+        dialog->setText(prefix + name);
         // Looked for again now: the file may have gone since the menu opened.
         const QString path = recording ? recordingPath(*game) : gameIniPath(*game);
         if (!path.isEmpty())
             RecycleFile(path);
     }
     RefreshFileIndicators();
+}
+
+QString GameFilesController::shownPath(const QString &file) const
+{
+    // Inside the front-end folder the path is given from there (inp/pong); elsewhere whole.
+    const QString relative = QDir(m_state.frontDir()).relativeFilePath(file);
+    return relative.startsWith(QLatin1String("..")) ? QDir::toNativeSeparators(file) : QDir::toNativeSeparators(relative);
+}
+
+void GameFilesController::refreshAfterGame()
+{
+    RefreshFileIndicators();
+    // The Game menu's entries read the indicators: they follow at once, not at the next click
+    // on the row.
+    if (m_state.selectedGame()) {
+        m_frame.actDeleteRecordedGame->setEnabled(m_frame.statusPanel(3)->text() == tr("INP : Yes"));
+        m_frame.actDeleteGameIni->setEnabled(m_frame.statusPanel(2)->text() == tr("INI : Yes"));
+    }
 }
 
 void GameFilesController::DeleteRecording()
@@ -159,6 +191,16 @@ void GameFilesController::MoveRomFile()
     if (!game || refuseUnsafeName(*game))
         return;
     const QString setName = setNameText(*game);
+    // A game without an archive in the ROM folders (pong needs no files at all; a clone may be
+    // merged into its parent's archive) has nothing to move: said before any question.
+    const std::vector<std::string> folders = ReadMoveRomFolders(m_state.frontPath(), encodeText(m_state.emulatorFile()));
+    if (!RomArchiveInFolders(folders, game->romname)) {
+        Messages::showMessage(m_frame.mainWindow, QMessageBox::Information, QString(),
+                              game->cloneof.empty()
+                                  ? tr("There is no %1 in the ROM folders: nothing to move.").arg(setName + QStringLiteral(".zip"))
+                                  : tr("This Rom File is merged within another Rom zipfile and cannot be deleted."));
+        return;
+    }
     QString text;
     if (game->cloneof.empty())
         text = tr("This is a parent Rom File.") + QLatin1Char('\n') +
@@ -207,7 +249,17 @@ void GameFilesController::moveConfirmed(const QString &setName)
         return;
     }
 
+    const std::string previousStatus = m_state.selectedGame() ? m_state.selectedGame()->status : std::string();
     MarkGameMissing(m_state.database(), set);
+    // The ROM count counts one good game fewer, and the search box, which the normal list no
+    // longer follows, is emptied: the status bar and the box say what the list shows.
+    const std::string roms = RomsSettingAfterMove(m_state.settings().readText(kUiSection, "roms"), previousStatus);
+    m_state.settings().writeText(kUiSection, "roms", roms);
+    m_frame.statusPanel(1)->setText(tr("Roms : ") + decodeText(roms));
+    {
+        const QSignalBlocker quiet(m_frame.searchtag);
+        m_frame.searchtag->clear();
+    }
     m_gameList.resetIcons();
     m_gameList.normalRebuild();
     m_gameList.currentView()->viewport()->update();

@@ -45,11 +45,18 @@ public:
 public slots:
     // Panels 2 and 3: "INI : Yes" / "INI : N/A" and "INP : Yes" / "INP : N/A".
     void RefreshFileIndicators();
+    // The two panels as before any refresh ("INI : ", "INP : "): the list has no row.
+    void clearFileIndicators();
+    // After the emulator ended (a recording may have made a file): the indicators and the
+    // Game menu's entries that follow them.
+    void refreshAfterGame();
     void DeleteRecording();
     void DeleteGameIni();
     void MoveRomFile();
 
 private:
+    // A file as the delete questions name it.
+    QString shownPath(const QString &file) const;
     void gameMenuOpening();
     void popupMenuOpening();
     // Sends one file to the trash; false with a message when the trash could not take it.

@@ -219,6 +219,7 @@ void LaunchController::PlaySelectedGame()
         return;
     }
     m_run.cycleTimer()->stop();
+    const bool recording = m_state.recordRequested;
     if (m_state.recordRequested) {
         m_state.launchArguments = StartArguments(game->romname, true);
         m_state.recordRequested = false;
@@ -229,7 +230,8 @@ void LaunchController::PlaySelectedGame()
     emit aboutToStartGame();
     m_state.launchStartTick = TickCount();
     startEmulator(GameCommandLine(encodePath(m_run.emulatorFile()), encodePath(decodeText(m_run.preferences().commandLine)),
-                                  m_state.launchArguments));
+                                  m_state.launchArguments),
+                  recording);
 }
 
 void LaunchController::RecordSelectedGame()
@@ -264,10 +266,10 @@ void LaunchController::PlaybackSelectedGame()
     m_state.launchArguments = PlaybackArguments(*recording);
     m_previousPlayed = game->played;
     m_runningGame = *game;
-    startEmulator(PlaybackCommandLine(encodePath(emulator), m_state.launchArguments));
+    startEmulator(PlaybackCommandLine(encodePath(emulator), m_state.launchArguments), true);
 }
 
-void LaunchController::startEmulator(const std::string &commandLine)
+void LaunchController::startEmulator(const std::string &commandLine, bool recordingFolderRun)
 {
     m_frame.mainWindow->hide();
     if (!m_state.playbackRunning)
@@ -282,6 +284,10 @@ void LaunchController::startEmulator(const std::string &commandLine)
     // as the user knows it.
     if (m_state.playbackRunning)
         extra.prepend(decodeText(m_runningGame.romname));
+    // A recording goes where we look for it, and a playback reads from there, whatever folder a
+    // mame.ini the emulator wrote itself names ("$HOME/.mame/inp").
+    if (recordingFolderRun && !recordingFolder().isEmpty())
+        extra << QStringLiteral("-input_directory") << recordingFolder();
     m_mame->setExtraArguments(extra);
     // There is no console window here: with "Show Commandline" the emulator's messages go to
     // our own standard output and error, the terminal the player started us from.

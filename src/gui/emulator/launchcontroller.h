@@ -65,7 +65,8 @@ private:
     bool rendererNone() const;
     QString recordingFolder() const;
     QString iniFolder() const;
-    void startEmulator(const std::string &commandLine);
+    // recordingFolderRun: a recording or a playback, which name the recording folder themselves.
+    void startEmulator(const std::string &commandLine, bool recordingFolderRun = false);
     // False (after saying why) for a game whose set name is not one the emulator may be given.
     bool setNameOrRefuse(const Tgameinfo &game);
     void showError(const QString &text);

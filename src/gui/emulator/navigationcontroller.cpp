@@ -118,15 +118,10 @@ void NavigationController::nextVisibleTab()
 }
 
 // The press arrives after the present key's handling, as a key of the controller would; no
-// release follows it. Home and End go to the list's first and last row: the details view moves
-// between columns with them unless Control is held.
+// release follows it. Home and End go to the list's first and last row (the list's own keys).
 void NavigationController::injectKey(int qtKey)
 {
-    QAbstractItemView *view = m_gameList.currentView();
-    const bool rowKey = qtKey == Qt::Key_Home || qtKey == Qt::Key_End;
-    const Qt::KeyboardModifiers modifiers =
-        rowKey && view == static_cast<QAbstractItemView *>(m_gameList.detailsView()) ? Qt::ControlModifier : Qt::NoModifier;
-    QCoreApplication::postEvent(view, new QKeyEvent(QEvent::KeyPress, qtKey, modifiers));
+    QCoreApplication::postEvent(m_gameList.currentView(), new QKeyEvent(QEvent::KeyPress, qtKey, Qt::NoModifier));
 }
 
 void NavigationController::PlayRandomGame()

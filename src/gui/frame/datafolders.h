@@ -9,8 +9,10 @@ namespace kestrune {
 // where the package or `cmake --install` put them (share/kestrune beside the program's
 // folder, or the data folder of the configured prefix).
 
-// The installed data folders, existing or not, in the order they are tried.
-QStringList installedDataFolders();
+// The installed data folders, existing or not, in the order they are tried; for the program of
+// the build tree (programDir its folder) the source tree's data folder comes first. programDir
+// empty: the running program's folder.
+QStringList installedDataFolders(const QString &programDir = QString());
 
 // The language folders: the front-end folder's lang/ first, so that a player's own file wins.
 // frontDir ends with '/'.
@@ -18,6 +20,6 @@ QStringList languageFolders(const QString &frontDir);
 
 // The help page: the front-end folder's help/kestrune.html, else the installed one; empty when
 // neither exists.
-QString helpPagePath(const QString &frontDir);
+QString helpPagePath(const QString &frontDir, const QString &programDir = QString());
 
 } // namespace kestrune

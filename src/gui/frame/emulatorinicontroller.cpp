@@ -3,6 +3,9 @@
 #include "core/options/biosinifiles.h"
 #include "core/options/displaylists.h"
 #include "core/options/emulatoriniwrite.h"
+#include "core/options/installationcache.h"
+#include "core/text/textfile.h"
+#include "gui/frame/emulatorprobe.h"
 #include "gui/frame/mainframe.h"
 #include "gui/frame/messages.h"
 #include <QMainWindow>
@@ -36,7 +39,45 @@ OptionsContext EmulatorIniController::context(OptionsTarget target, const std::s
     c.romname = romname;
     const QString point = QLocale().decimalPoint();
     c.decimalSeparator = point.size() == 1 && point.at(0).unicode() < 128 ? static_cast<char>(point.at(0).unicode()) : '.';
+    c.installation = m_installation;
     return c;
+}
+
+std::shared_ptr<const EmulatorInstallation> EmulatorIniController::installation()
+{
+    if (m_state.emulatorFile().isEmpty())
+        return nullptr;
+    const std::filesystem::path emulator = encodePath(m_state.frontDir() + m_state.emulatorFile());
+    const auto identity = IdentifyEmulatorFile(emulator);
+    if (!identity) {
+        m_installation.reset();
+        m_installationOf.reset();
+        m_installationError = tr("The emulator %1 cannot be found.").arg(decodeText(emulator.string()));
+        return nullptr;
+    }
+    if (m_installationOf == identity)
+        return m_installation;
+    m_installationOf = identity;
+    m_installationError.clear();
+    const std::filesystem::path cache = InstallationCachePath(m_state.frontPath());
+    std::string text;
+    if (readTextFile(cache, text)) {
+        if (auto cached = ParseInstallationCache(text, *identity)) {
+            m_installation = std::make_shared<const EmulatorInstallation>(std::move(*cached));
+            return m_installation;
+        }
+    }
+    // About a tenth of a second for both runs; an emulator that hangs is stopped.
+    EmulatorInstallation asked = ProbeEmulatorInstallation(decodeText(emulator.string()), 5000, &m_installationError);
+    if (!asked.known()) {
+        m_installation.reset();
+        return nullptr;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(cache.parent_path(), ec);
+    writeFileAtomically(cache, InstallationCacheText(*identity, asked));
+    m_installation = std::make_shared<const EmulatorInstallation>(std::move(asked));
+    return m_installation;
 }
 
 void EmulatorIniController::fillDisplayLists()
@@ -82,6 +123,7 @@ void EmulatorIniController::firstActivation()
 {
     fillDisplayLists();
     takeFoldersFromSettings();
+    installation();
     std::error_code ec;
     const OptionsContext defaults = context(OptionsTarget::Defaults);
 
@@ -89,6 +131,9 @@ void EmulatorIniController::firstActivation()
         if (!m_options.folders.inipath.empty())
             std::filesystem::create_directories(std::filesystem::path(m_options.folders.inipath), ec);
         ResetOptions(m_options.options);
+        // Without the emulator's own configuration the file holds the format's keys alone.
+        if (!defaults.installation && !m_installationError.isEmpty())
+            qWarning("%s", qPrintable(m_installationError));
         const auto written = m_options.write(defaults);
         if (!written.ok)
             report(tr("The emulator's mame.ini cannot be written."), written.error);

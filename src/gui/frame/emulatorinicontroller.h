@@ -1,5 +1,9 @@
 #pragma once
 
+#include "core/options/installationcache.h"
+#include <memory>
+#include <optional>
+
 #include "core/options/emulatoroptions.h"
 #include "core/options/optionscontext.h"
 
@@ -28,8 +32,15 @@ public:
     OptionSet &options() { return m_options.options; }
     EmulatorFolders &folders() { return m_options.folders; }
 
-    // Where the files of a target are, for the selected game when the target is the game's.
+    // Where the files of a target are, for the selected game when the target is the game's;
+    // with the installed emulator as far as installation() last learnt it.
     OptionsContext context(OptionsTarget target, const std::string &romname = std::string()) const;
+
+    // The installed emulator's options, asked once per emulator file and kept beside the game
+    // database; asked again when the emulator file has changed. Null when there is no emulator
+    // or it could not be asked (why: installationError()).
+    std::shared_ptr<const EmulatorInstallation> installation();
+    const QString &installationError() const { return m_installationError; }
 
     // The first activation's part, in its order: the display lists (before any ini is read),
     // a missing mame.ini written from the reset set when an emulator is known, then the six
@@ -48,6 +59,9 @@ private:
     MainFrame &m_frame;
     EmulatorOptions m_options;
     bool m_displayListsFilled = false;
+    std::shared_ptr<const EmulatorInstallation> m_installation;
+    std::optional<EmulatorFileIdentity> m_installationOf;
+    QString m_installationError;
 };
 
 } // namespace kestrune

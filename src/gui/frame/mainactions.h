@@ -20,6 +20,8 @@ struct MainActions
     QAction *actPlayAndRecord = nullptr;
     QAction *actPlaybackRecorded = nullptr;
     QAction *actGameOptions = nullptr;
+    // "Game Options" of the list's pop-up menu: a twin of the Game menu's entry.
+    QAction *actGameOptionsPopup = nullptr;
     QAction *actDeleteGameIni = nullptr;
     QAction *actDeleteRecordedGame = nullptr;
     QAction *actMoveRomFile = nullptr;

@@ -3,6 +3,8 @@
 #include "gui/frame/imageset.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QLabel>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -25,12 +27,27 @@ MainFrame::MainFrame()
     std::copy(kToolbarImages.begin(), kToolbarImages.end(), m_toolbarImages.begin());
 }
 
+void MainFrame::setVersionText(const QString &text)
+{
+    m_versionText = text;
+    showVersionText();
+}
+
+void MainFrame::showVersionText()
+{
+    QString shown = m_versionText;
+    shown.replace(QStringLiteral("(unknown)"), QCoreApplication::translate("MainFrame", "(unknown)"));
+    m_panels[4]->setText(shown);
+}
+
 void MainFrame::setBigToolbar(bool big)
 {
     m_bigToolbar = big;
     const int icon = big ? 32 : 16;
     ToolBar1->setIconSize(QSize(icon, icon));
     ToolBar1->setFixedHeight(big ? 40 : 30);
+    if (searchBand)
+        searchBand->setFixedHeight(big ? 40 : 30);
     for (std::size_t i = 0; i < m_toolbarImages.size(); ++i)
         setToolbarImage(static_cast<int>(i), m_toolbarImages[i]);
 }
@@ -62,6 +79,8 @@ void MainFrame::setToolbarImage(int element, int imageIndex)
 void MainFrame::setToolBarShown(bool shown)
 {
     ToolBar1->setVisible(shown);
+    if (searchBand)
+        searchBand->setVisible(shown);
 }
 
 void MainFrame::setStatusBarShown(bool shown)

@@ -2,6 +2,8 @@
 
 #include "gui/frame/mainactions.h"
 
+#include <QString>
+
 #include <array>
 
 class QLabel;
@@ -35,6 +37,8 @@ public:
     QMainWindow *mainWindow = nullptr;
 
     QToolBar *ToolBar1 = nullptr;
+    // The search box's own bar, right of ToolBar1 in the same band; shown and hidden with it.
+    QToolBar *searchBand = nullptr;
     QLineEdit *searchtag = nullptr;
     QToolButton *searchbutton = nullptr;
     QTabWidget *PageControl1 = nullptr;
@@ -55,6 +59,11 @@ public:
     QToolButton *filterButton = nullptr;
 
     QLabel *statusPanel(int index) const { return m_panels[static_cast<std::size_t>(index)]; }
+    // The emulator's version text in the last panel, as stored; the emulator's "(unknown)" build
+    // shows in the user's language, and again after every switch of it.
+    void setVersionText(const QString &text);
+    const QString &versionText() const { return m_versionText; }
+    void showVersionText();
     QWidget *gameviewArea() const { return m_gameviewArea; }
     QSplitter *splitter() const { return m_splitter; }
 
@@ -78,6 +87,7 @@ protected:
     std::array<QLabel *, 5> m_panels{};
     std::array<int, 12> m_toolbarImages{};
     bool m_bigToolbar = true;
+    QString m_versionText;
 };
 
 } // namespace kestrune

@@ -1,5 +1,6 @@
 #include "gui/frame/runstate.h"
 
+#include "core/database/badroms.h"
 #include "core/emulator/commandline.h"
 #include "core/settings/settingsdefaults.h"
 #include "core/text/strictconversion.h"
@@ -213,6 +214,22 @@ void RunState::loadSettings()
     }
     // Until the stored settings are applied, the values a feature reads are the stored ones.
     m_preferences.read(*m_settings);
+    removeStaleSaveFiles();
+}
+
+void RunState::removeStaleSaveFiles()
+{
+    // Saves and moves killed half way leave their temporary files: mame.ini in the front-end
+    // folder, the game and BIOS files in the ini folder, the database and the settings (with
+    // the favourites) in ini, a ROM copied into badroms. Only files of our own naming whose
+    // process is gone go; the database and the settings clear theirs as they load.
+    const std::filesystem::path front = frontPath();
+    removeStaleTemporaryFilesIn(front, {".ini"});
+    removeStaleTemporaryFilesIn(front / "ini", {".ini", ".dat"});
+    removeStaleTemporaryFilesIn(BadRomsFolder(front), {".zip"});
+    const QString iniFolder = folder("inidir");
+    if (!iniFolder.isEmpty())
+        removeStaleTemporaryFilesIn(encodePath(iniFolder), {".ini"});
 }
 
 void RunState::findDataFiles()

@@ -147,6 +147,7 @@ signals:
 
 private:
     void loadSettings();
+    void removeStaleSaveFiles();
     void findDataFiles();
     void takeEmulatorFromSettings();
     void loadDatabase();

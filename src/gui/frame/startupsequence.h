@@ -79,16 +79,20 @@ public:
         WriteSkin,         // preferences: skinned
         WriteHideMouse,    // run state: hidemouse
         WriteWindowSize,   // window: splitter, winwidth, winheight
-        WriteGameList,     // game list: columns, tool bar, list mode, filter, search, switches
+        WriteColumns,      // game list: colorder, col1–col18
         WriteListAppearance, // preferences: stretchfilter, clonecolor, listfontcolor
+        WriteGameList,     // game list: tool bar, list mode, filter, search, quick search
         WriteCommandLine,  // run state: commandline
         WriteNotepad,      // preferences: notepadedit
+        WriteSelected,     // game list: selected
         WriteTabSelect,    // window: tabselect
         WriteLanguage,     // run state: language
         WriteMoveOver,     // preferences: moveover
+        WriteListSwitches, // game list: showbadroms, showfav, showplayable, showclones, shownodump
         WriteWindowPlace,  // window: winmax, winleft, wintop
         WriteShowTabs,     // pane tabs: showtabs
         WriteCycle,        // run state: cycle, cyclesnaps
+        WriteNoThePrefix,  // game list: thesufix
         WriteFavouritesCount, // run state
         FlushSettings,     // run state: the settings file
         RestoreCursor,     // window: a hidden mouse pointer comes back

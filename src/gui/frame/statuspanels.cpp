@@ -6,7 +6,7 @@
 
 namespace kestrune {
 
-void FitStatusPanels(const std::array<QLabel *, 4> &panels, const std::array<QString, 4> &longestTexts,
+void FitStatusPanels(const std::array<QLabel *, 4> &panels, const std::array<QStringList, 4> &texts,
                      const std::array<int, 4> &leastWidths)
 {
     for (std::size_t i = 0; i < panels.size(); ++i) {
@@ -18,8 +18,12 @@ void FitStatusPanels(const std::array<QLabel *, 4> &panels, const std::array<QSt
         probe.setContentsMargins(panel->contentsMargins());
         probe.setIndent(panel->indent());
         probe.setMargin(panel->margin());
-        probe.setText(longestTexts[i]);
-        panel->setFixedWidth(std::max(leastWidths[i], probe.sizeHint().width()));
+        int width = leastWidths[i];
+        for (const QString &text : texts[i]) {
+            probe.setText(text);
+            width = std::max(width, probe.sizeHint().width());
+        }
+        panel->setFixedWidth(width);
     }
 }
 

@@ -21,7 +21,7 @@ bool OpenWebPage(const QString &address)
     return QDesktopServices::openUrl(url);
 }
 
-void OpenHelpPage(QWidget *parent, const QString &frontDir)
+void OpenHelpPage(QWidget *parent, const QString &frontDir, const UrlOpener &open)
 {
     const QString path = helpPagePath(frontDir);
     if (path.isEmpty()) {
@@ -32,7 +32,14 @@ void OpenHelpPage(QWidget *parent, const QString &frontDir)
                                                              "install Kestrune with cmake --install."));
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    const QUrl page = QUrl::fromLocalFile(path);
+    if (!(open ? open(page) : QDesktopServices::openUrl(page)))
+        Messages::showMessage(parent, QMessageBox::Information, QStringLiteral("Kestrune"),
+                              QCoreApplication::translate("kestrune::HelpPage",
+                                                          "No web browser or program for web pages was found to open "
+                                                          "the help page %1. Install one (for example xdg-utils and "
+                                                          "a browser), or open the page yourself.")
+                                  .arg(path));
 }
 
 } // namespace kestrune

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <functional>
+
+class QUrl;
+
 class QWidget;
 
 namespace kestrune {
@@ -11,7 +15,10 @@ namespace kestrune {
 // make the desktop run a program or open a local file. True when the desktop took it.
 bool OpenWebPage(const QString &address);
 
-// Opens the help page in the desktop's browser; tells the user when it is not installed.
-void OpenHelpPage(QWidget *parent, const QString &frontDir);
+// Opens the help page in the desktop's browser; tells the user when it is not installed, and
+// when the desktop has no browser or program for it. open: how the desktop is asked (tests
+// stand in for it).
+using UrlOpener = std::function<bool(const QUrl &)>;
+void OpenHelpPage(QWidget *parent, const QString &frontDir, const UrlOpener &open = {});
 
 } // namespace kestrune

@@ -21,6 +21,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
@@ -47,7 +48,12 @@ GameListController::GameListController(RunState &state, MainFrame &frame, Startu
     // mameinfo.dat is read after the window shows: its tool button appears when it is in.
     connect(&state, &RunState::dataFilesLoaded, this, [this] { applyToolbarBoxes(m_toolbarBoxes); });
     sequence.add(StartupSequence::Activation::GameListBuild, [this] { buildAtActivation(); });
-    sequence.add(StartupSequence::Close::WriteGameList, [this] { writeSettings(); });
+    // The list's keys in the close's order, each at its place among the others' keys.
+    sequence.add(StartupSequence::Close::WriteColumns, [this] { writeSettings(CloseKeys::Columns); });
+    sequence.add(StartupSequence::Close::WriteGameList, [this] { writeSettings(CloseKeys::ListAndSearch); });
+    sequence.add(StartupSequence::Close::WriteSelected, [this] { writeSettings(CloseKeys::Selected); });
+    sequence.add(StartupSequence::Close::WriteListSwitches, [this] { writeSettings(CloseKeys::Switches); });
+    sequence.add(StartupSequence::Close::WriteNoThePrefix, [this] { writeSettings(CloseKeys::NoThePrefix); });
 }
 
 GameListController::~GameListController() = default;
@@ -204,6 +210,16 @@ void GameListController::selectRow(int row)
     currentView()->scrollTo(index);
 }
 
+void GameListController::selectEdgeRow(bool last)
+{
+    if (m_listed.count() < 1)
+        return;
+    QScrollBar *across = currentView()->horizontalScrollBar();
+    const int kept = across->value();
+    selectRow(last ? m_listed.count() - 1 : 0);
+    across->setValue(kept);
+}
+
 void GameListController::reselectGame(const std::string &romname)
 {
     const int row = romname.empty() ? -1 : m_listed.findRomName(romname);
@@ -286,6 +302,12 @@ bool GameListController::eventFilter(QObject *watched, QEvent *event)
             startSelectedGame();
             return true;
         }
+        if ((key->key() == Qt::Key_Home || key->key() == Qt::Key_End) && !(key->modifiers() & Qt::ShiftModifier)) {
+            // The first or the last row, with or without Control; the details view would go
+            // to the first or last column as well and leave no game name in sight.
+            selectEdgeRow(key->key() == Qt::Key_End);
+            return true;
+        }
         const QString text = key->text();
         if (!text.isEmpty() && text.at(0).isPrint() && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             // Typed letters within the keyboard interval make one prefix; a new prefix starts
@@ -340,6 +362,8 @@ void GameListController::rebuildInto(const std::function<void()> &fill)
     const int row = remembered.empty() ? -1 : m_listed.findRomName(remembered);
     selectRow(row >= 0 ? row : 0);
     updateEmptyListHint();
+    if (m_listed.count() == 0)
+        emit listEmptied();
 }
 
 void GameListController::updateEmptyListHint()
@@ -363,7 +387,7 @@ void GameListController::normalRebuild()
     rebuildInto([this] { m_listed.rebuild(m_state.database(), m_filter, m_state.settings()); });
     m_frame.statusPanel(0)->setText(tr("Listed : ") + QString::number(m_listed.count()));
     if (!m_versionText.isEmpty())
-        m_frame.statusPanel(4)->setText(m_versionText);
+        m_frame.setVersionText(m_versionText);
 }
 
 void GameListController::columnClicked(int column)

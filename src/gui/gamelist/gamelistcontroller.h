@@ -86,6 +86,8 @@ public:
     // Replaces one of the list's three starting images (a skin's).
     void setBaseImage(int index, const QIcon &icon);
     void selectRow(int row) override;
+    // Home and End: the first or last row, the list scrolled up or down only.
+    void selectEdgeRow(bool last);
 
     void normalRebuild() override;
     void search() override;
@@ -124,7 +126,9 @@ public:
     // Start and close steps.
     void applySettings();
     void buildAtActivation();
-    void writeSettings();
+    // The list's keys of the close, in the groups the close writes between the others' keys.
+    enum class CloseKeys { Columns, ListAndSearch, Selected, Switches, NoThePrefix };
+    void writeSettings(CloseKeys keys);
 
 signals:
     // A newly selected row: pane cycling starts again at its first step.
@@ -133,6 +137,8 @@ signals:
     void refreshPanesRequested();
     // A list mode was chosen: the picture panes show the logo and the history text empties.
     void clearPanesRequested();
+    // A rebuild (a search, a filter, a list mode) left no row: nothing is selected any more.
+    void listEmptied();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

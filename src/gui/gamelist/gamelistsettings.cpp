@@ -29,7 +29,7 @@ void GameListController::databaseRebuilt(bool categoryFilePresent, bool playersF
     Q_UNUSED(categoryFilePresent);
     Q_UNUSED(playersFilePresent);
     updateFavouriteModeEnabling();
-    m_versionText = m_frame.statusPanel(4)->text();
+    m_versionText = m_frame.versionText();
     // The new database shows as the available games, from the top.
     m_frame.searchtag->clear();
     m_ticked.reset();
@@ -50,7 +50,7 @@ void GameListController::reapplyThePrefix()
 void GameListController::applySettings()
 {
     SettingsStore &s = m_state.settings();
-    m_versionText = m_frame.statusPanel(4)->text();
+    m_versionText = m_frame.versionText();
 
 
     // Column order, then the widths; Category and Version Added only with catver.ini.
@@ -159,28 +159,40 @@ void GameListController::buildAtActivation()
     emit refreshPanesRequested();
 }
 
-void GameListController::writeSettings()
+void GameListController::writeSettings(CloseKeys keys)
 {
     SettingsStore &s = m_state.settings();
-    const ColumnLayout layout = columnLayout();
-    setUi(s, "colorder", WriteColumnOrder(layout));
-    for (int column = 0; column < kGameColumnCount - 1; ++column)
-        setUi(s, ("col" + std::to_string(column + 1)).c_str(), std::to_string(layout.widths[static_cast<std::size_t>(column)]));
-    if (m_customizeToolbar)
-        setUi(s, "toolbarbuttons", ToolbarSetting(m_customizeToolbar->boxes()));
-
-    // After a search no mode entry is ticked; the switches then say which mode was on.
-    setUi(s, "list", std::to_string(static_cast<int>(m_ticked.value_or(listMode()))));
-    setUi(s, "filter", flag(m_dropFiltered->isChecked()));
-    setUi(s, "filtermenu", std::to_string(m_filterIndex));
-    setUi(s, "keyword", encodeText(m_frame.searchtag->text()));
-    setUi(s, "searchmenu", std::to_string(m_filter.searchField));
-    m_state.preferences().writeKeys(s, {"quicksearch"});
-    setUi(s, "selected", std::to_string(selectedRow()));
-    setUi(s, "showbadroms", flag(m_filter.includeUnavailable));
-    setUi(s, "showfav", flag(m_filter.favouritesOnly));
-    m_state.preferences().writeKeys(s, {"showplayable", "showclones", "shownodump"});
-    setUi(s, "thesufix", flag(m_frame.actNoThePrefix->isChecked()));
+    switch (keys) {
+    case CloseKeys::Columns: {
+        const ColumnLayout layout = columnLayout();
+        setUi(s, "colorder", WriteColumnOrder(layout));
+        for (int column = 0; column < kGameColumnCount - 1; ++column)
+            setUi(s, ("col" + std::to_string(column + 1)).c_str(), std::to_string(layout.widths[static_cast<std::size_t>(column)]));
+        break;
+    }
+    case CloseKeys::ListAndSearch:
+        if (m_customizeToolbar)
+            setUi(s, "toolbarbuttons", ToolbarSetting(m_customizeToolbar->boxes()));
+        // After a search no mode entry is ticked; the switches then say which mode was on.
+        setUi(s, "list", std::to_string(static_cast<int>(m_ticked.value_or(listMode()))));
+        setUi(s, "filter", flag(m_dropFiltered->isChecked()));
+        setUi(s, "filtermenu", std::to_string(m_filterIndex));
+        setUi(s, "keyword", encodeText(m_frame.searchtag->text()));
+        setUi(s, "searchmenu", std::to_string(m_filter.searchField));
+        m_state.preferences().writeKeys(s, {"quicksearch"});
+        break;
+    case CloseKeys::Selected:
+        setUi(s, "selected", std::to_string(selectedRow()));
+        break;
+    case CloseKeys::Switches:
+        setUi(s, "showbadroms", flag(m_filter.includeUnavailable));
+        setUi(s, "showfav", flag(m_filter.favouritesOnly));
+        m_state.preferences().writeKeys(s, {"showplayable", "showclones", "shownodump"});
+        break;
+    case CloseKeys::NoThePrefix:
+        setUi(s, "thesufix", flag(m_frame.actNoThePrefix->isChecked()));
+        break;
+    }
 }
 
 } // namespace kestrune

@@ -81,6 +81,13 @@ void HistoryController::BuildInfoTextBelowScreenshot()
     buildInto(m_paneBelow);
 }
 
+void HistoryController::clearTexts()
+{
+    m_historyLink.clear();
+    m_pane->clear();
+    m_paneBelow->clear();
+}
+
 void HistoryController::buildInto(InfoTextPane *pane)
 {
     const Tgameinfo *game = m_state.selectedGame();

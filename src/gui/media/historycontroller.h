@@ -36,6 +36,8 @@ public:
     // historyscherm2 (the combined pane); nothing without a selected row.
     void BuildInfoText();
     void BuildInfoTextBelowScreenshot();
+    // Both panes empty: the list has no row.
+    void clearTexts();
     // The Game Driver Info and Game Details windows for the selected row, modal; nothing
     // without one.
     void showDriverInfo();

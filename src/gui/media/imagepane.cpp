@@ -1,10 +1,9 @@
 #include "gui/media/imagepane.h"
 
 #include "core/media/artworklookup.h"
+#include "gui/frame/picturedecoding.h"
 
-#include <QBuffer>
 #include <QFile>
-#include <QImageReader>
 #include <QPainter>
 
 namespace kestrune {
@@ -29,6 +28,7 @@ QImage ImagePane::paneFormat(const QImage &picture)
 void ImagePane::setPicture(const QImage &picture)
 {
     m_picture = paneFormat(picture);
+    m_placeholder = false;
     update();
 }
 
@@ -41,24 +41,19 @@ void ImagePane::setPrepared(const QImage &picture, const QImage &scaled, const Q
     m_scaledFull = full;
     m_scaledVisible = visible;
     m_scaledKernel = kernel;
+    m_placeholder = false;
     update();
+}
+
+void ImagePane::setPlaceholder(const QImage &picture)
+{
+    setPicture(picture);
+    m_placeholder = true;
 }
 
 QImage ImagePane::decodePng(const QByteArray &bytes)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    if (!buffer.open(QIODevice::ReadOnly))
-        return {};
-    QImageReader reader(&buffer, "png");
-    // The size comes from the header: a bomb is refused before anything is inflated.
-    const QSize size = reader.size();
-    if (!ArtworkPictureSizeAcceptable(size.width(), size.height()))
-        return {};
-    QImage image;
-    if (!reader.read(&image))
-        return {};
-    return image;
+    return DecodePicture(bytes, "png");
 }
 
 bool ImagePane::loadPng(const std::string &bytes)
@@ -126,6 +121,8 @@ DrawRect ImagePane::drawnRect() const
 {
     if (m_picture.isNull())
         return {};
+    if (m_placeholder)
+        return MovieRect(width(), height(), m_picture.width(), m_picture.height(), false);
     return drawnRect(size(), m_picture.size(), m_stretch, m_zoom);
 }
 

@@ -24,6 +24,10 @@ public:
     // The picture shown from now on (a null image leaves the pane white).
     void setPicture(const QImage &picture);
     const QImage &picture() const { return m_picture; }
+    // A stand-in picture (the logo where a game has none): reduced to fit a small pane, never
+    // enlarged past its own size, whatever the scaling.
+    void setPlaceholder(const QImage &picture);
+    bool showsPlaceholder() const { return m_placeholder; }
 
     // Decodes PNG bytes (a file's or an archive entry's) into the pane. A picture that does not
     // decode, or that claims more pixels than artwork ever has, leaves the pane as it was and
@@ -78,6 +82,7 @@ private:
     QImage m_scaled;
     ResampleKernel m_kernel = ResampleKernel::Lanczos;
     bool m_stretch = true;
+    bool m_placeholder = false;
     double m_zoom = 1.0;
     int m_resamples = 0;
     // What m_scaled was made from.

@@ -1,8 +1,11 @@
 #include "gui/media/moviepane.h"
 
 #include "core/media/artworkgeometry.h"
+#include "core/media/moviecheck.h"
+#include "gui/frame/textcodec.h"
 
 #include <QFileInfo>
+#include <QImageReader>
 #include <QMovie>
 #include <QPainter>
 
@@ -24,8 +27,17 @@ bool MoviePane::movieFormatSupported()
 
 bool MoviePane::playMovie(const QString &file)
 {
-    if (!QFileInfo(file).isFile())
+    // The decoder would size its frames from the file before the picture limits see them.
+    if (!QFileInfo(file).isFile() || !MngMovieAcceptable(encodePath(file)))
         return false;
+    // A file that starts like an MNG (the header is all QMovie::isValid looks at) but whose first
+    // frame does not decode is not a valid MNG either: the caller goes on to the next movie.
+    {
+        QImageReader probe(file, "mng");
+        QImage first;
+        if (!probe.canRead() || !probe.read(&first) || first.isNull())
+            return false;
+    }
     auto *movie = new QMovie(file, "mng", this);
     // Transparent parts of a frame show the window's button colour, as the movie's own
     // background, inside the white pane.
@@ -93,7 +105,9 @@ QRect MoviePane::drawnRect() const
     const QImage picture = currentPicture();
     if (picture.isNull())
         return {};
-    const DrawRect r = MovieRect(width(), height(), picture.width(), picture.height(), m_stretch);
+    // Only a movie is stretched: the still picture (the logo) is never enlarged.
+    const DrawRect r = MovieRect(width(), height(), picture.width(), picture.height(),
+                                 m_stretch && (m_movie || !m_videoFrame.isNull()));
     return QRect(r.left, r.top, r.width, r.height);
 }
 

@@ -60,7 +60,7 @@ PaneAreaController::PaneAreaController(QTabWidget *pages, QTimer *timer, Sources
     for (const PaneInfo &info : kPanes) {
         auto *pane = new ImagePane(pages->widget(info.tab));
         pane->setObjectName(QString::fromLatin1(info.objectName));
-        pane->setPicture(logo);
+        pane->setPlaceholder(logo);
         // The pane comes first on its page: the screenshot page may hold the text shown below it.
         if (QVBoxLayout *layout = PageLayout(pages->widget(info.tab)))
             layout->insertWidget(0, pane, 1);
@@ -234,7 +234,7 @@ void PaneAreaController::ShowArchiveArtwork(ArtworkKind kind)
 void PaneAreaController::ShowPlaceholder(ImagePane *target)
 {
     if (target)
-        target->setPicture(m_logo->picture());
+        target->setPlaceholder(m_logo->picture());
 }
 
 void PaneAreaController::showListModePlaceholders()
@@ -242,6 +242,13 @@ void PaneAreaController::showListModePlaceholders()
     for (const ArtworkKind kind : {ArtworkKind::Snap, ArtworkKind::Flyers, ArtworkKind::Marquees, ArtworkKind::Cabinets,
                                    ArtworkKind::ControlPanel})
         ShowPlaceholder(pane(kind));
+}
+
+void PaneAreaController::showNothing()
+{
+    for (ImagePane *p : m_panes)
+        ShowPlaceholder(p);
+    ShowStaticPicture();
 }
 
 bool PaneAreaController::ApplyResamplingFilter(long long choice)

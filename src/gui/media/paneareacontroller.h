@@ -86,6 +86,8 @@ public:
     // The list changed between all, available and favourite games: the logo goes into the
     // snapshot, flyer, marquee, cabinet and control-panel panes.
     void showListModePlaceholders();
+    // The list has no row: every picture pane shows the logo and the movie the still picture.
+    void showNothing();
 
     // The kernel of stored choice 0–4 for the six panes and the logo at once; false for any
     // other choice, which changes nothing.

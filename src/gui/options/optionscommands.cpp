@@ -38,6 +38,10 @@ OptionsCommands::OptionsCommands(Run run, EmulatorOptions &options, SettingsStor
 {
     setObjectName(QStringLiteral("optionsCommands"));
     m_dialog->bind(&m_options, &m_settings);
+    // The default-options caption of each language is the captions table's, never a language
+    // file's: set again after every switch, as after every game's options.
+    setDefaultCaption();
+    connect(m_dialog, &OptionsDialog::languageChanged, this, &OptionsCommands::setDefaultCaption);
 }
 
 OptionsCommands *OptionsCommands::forRun(RunState &state, MainFrame &frame, EmulatorIniController &emulatorIni,
@@ -59,6 +63,8 @@ OptionsCommands *OptionsCommands::forRun(RunState &state, MainFrame &frame, Emul
         return true;
     };
     run.context = [&emulatorIni](OptionsTarget target, const std::string &romname) {
+        // The emulator may have been changed since: its options are asked again then.
+        emulatorIni.installation();
         return emulatorIni.context(target, romname);
     };
     auto *commands = new OptionsCommands(std::move(run), emulatorIni.emulatorOptions(), state.settings(), dialog,

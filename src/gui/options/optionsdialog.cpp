@@ -1,29 +1,38 @@
 #include "gui/options/optionsdialog.h"
 
 #include "core/options/dependentcontrols.h"
+#include "core/options/emulatoriniwrite.h"
 #include "core/options/emulatoroptions.h"
+#include "core/options/optionkeys.h"
 #include "core/options/presetsetting.h"
 #include "core/settings/settingsstore.h"
 #include "core/text/strictconversion.h"
 #include "gui/frame/messages.h"
 #include "gui/frame/textcodec.h"
+#include "gui/frame/windowplace.h"
 #include "gui/options/filteredlineedit.h"
 
 #include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QSlider>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -32,11 +41,23 @@ namespace kestrune {
 
 namespace {
 
-// A tab's page: its controls in a column that scrolls when the font makes it taller than the
-// fixed window.
+// A tab's page: its controls in a column that scrolls when it is taller than the screen
+// allows. It asks for the room its content needs, so that the dialog grows to the widest page
+// of the language shown.
+class PageArea : public QScrollArea
+{
+public:
+    QSize sizeHint() const override
+    {
+        const QSize content = widget() ? widget()->sizeHint() : QSize();
+        const int frame = 2 * frameWidth();
+        return {content.width() + verticalScrollBar()->sizeHint().width() + frame, content.height() + frame};
+    }
+};
+
 QWidget *scrolled(QWidget *content)
 {
-    auto *area = new QScrollArea;
+    auto *area = new PageArea;
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -57,11 +78,13 @@ OptionsDialog::OptionsDialog(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("TForm2"));
-    setWindowTitle(tr("MAME Default Options"));
+    // The caption of each language comes from the options captions table (OptionsCommands).
+    setWindowTitle(QStringLiteral("MAME Default Options"));
     // A fixed single border with a title but no buttons on it: the dialog closes by its own.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(425, 552);
+    setFixedSize(kDesignSize);
     setModal(true);
+    m_place = WindowPlace::keep(this);
     m_chooseFile = [this](const FileChoice &choice) { return defaultChooser(this, choice); };
 
     auto *layout = new QVBoxLayout(this);
@@ -85,6 +108,22 @@ OptionsDialog::OptionsDialog(QWidget *parent)
     buildBottomRow();
     pagecontrol1->setCurrentIndex(0);
     showOptions();
+    fitToContent();
+}
+
+void OptionsDialog::fitToContent()
+{
+    // The design size is the smallest; a language with longer captions widens the dialog to
+    // its widest page and its whole row of tabs, as far as the screen allows. The height stays
+    // the design's: a longer page scrolls. The border stays fixed.
+    layout()->activate();
+    const QMargins margins = layout()->contentsMargins();
+    const int frame = 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    int width = std::max({kDesignSize.width(), layout()->sizeHint().width(),
+                          pagecontrol1->tabBar()->sizeHint().width() + margins.left() + margins.right() + frame + 8});
+    if (const QScreen *on = screen() ? screen() : QGuiApplication::primaryScreen())
+        width = std::min(width, std::max(kDesignSize.width(), on->availableGeometry().width() - 16));
+    setFixedSize(width, kDesignSize.height());
 }
 
 OptionsDialog::~OptionsDialog() = default;
@@ -103,6 +142,28 @@ void OptionsDialog::bind(EmulatorOptions *options, SettingsStore *settings)
 void OptionsDialog::setContext(const OptionsContext &context)
 {
     m_context = context;
+    m_notTaken.clear();
+    for (const std::string_view field : context.installation ? FieldsNotTaken(*context.installation) : std::vector<std::string_view>{})
+        m_notTaken.push_back(QString::fromLatin1(field.data(), static_cast<qsizetype>(field.size())));
+    // A control the emulator took before (another emulator, an earlier version) is usable again.
+    for (QWidget *w : m_disabledAsNotTaken)
+        if (w)
+            w->setEnabled(true);
+    m_disabledAsNotTaken.clear();
+    applyHints();
+    updateDependentControls();
+}
+
+void OptionsDialog::disableNotTaken()
+{
+    for (const QString &field : m_notTaken) {
+        QWidget *w = findChild<QWidget *>(field);
+        if (!w)
+            continue;
+        w->setEnabled(false);
+        w->setToolTip(tr("This emulator does not use this option"));
+        m_disabledAsNotTaken.push_back(w);
+    }
 }
 
 void OptionsDialog::buildBottomRow()
@@ -110,6 +171,7 @@ void OptionsDialog::buildBottomRow()
     auto *row = new QHBoxLayout;
     presets = new QComboBox(this);
     presets->setObjectName(QStringLiteral("presets"));
+    presets->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (std::string_view caption : kPresetCaptions)
         presets->addItem(tr(std::string(caption).c_str()));
     connect(presets, &QComboBox::activated, this, &OptionsDialog::onPreset);
@@ -166,6 +228,8 @@ QComboBox *OptionsDialog::choice(QWidget *parent, const char *name, const std::v
 {
     auto *box = new QComboBox(parent);
     box->setObjectName(QString::fromLatin1(name));
+    // Measured again whenever the choices change, as a new language changes them.
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (const QString &caption : captions)
         box->addItem(caption);
     box->setCurrentIndex(get(m_unbound));
@@ -403,6 +467,7 @@ void OptionsDialog::updateDependentControls()
     for (std::size_t i = 0; i < 4; ++i)
         enable({aspects[i][0], aspects[i][1], aspects[i][2]}, c.aspectScreen[i]);
     enable({"Snapshotcustom"}, c.Snapshotcustom);
+    disableNotTaken();
 
     // The update fills empty recording names and empties an automatic snapshot size.
     m_refreshing = true;
@@ -424,13 +489,12 @@ void OptionsDialog::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    if (QWidget *owner = parentWidget()) {
-        const QRect frame = owner->window()->frameGeometry();
-        move(frame.center() - rect().center());
-    }
     const bool defaults = m_context.target == OptionsTarget::Defaults;
     pagecontrol1->setTabVisible(6, defaults);
     presets->setEnabled(defaults);
+    fitToContent();
+    // Centred on the main window at every opening.
+    m_place->centreOn(parentWidget());
     if (bound()) {
         try {
             const EmulatorIniReadResult read = m_options->read(m_context);
@@ -447,6 +511,13 @@ void OptionsDialog::showEvent(QShowEvent *event)
     }
     updateDependentControls();
     activatePresets();
+}
+
+void OptionsDialog::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        emit languageChanged();
 }
 
 void OptionsDialog::activatePresets()
@@ -466,6 +537,25 @@ void OptionsDialog::activatePresets()
 
 // --- buttons and presets ---------------------------------------------------------------------------
 
+QString OptionsDialog::saveFailureText(const EmulatorIniWriteResult &written)
+{
+    // A save of several files that stops half way has replaced some of them: the player is told
+    // which, so that nobody takes the old mame.ini for the one still in place.
+    const auto names = [](const std::vector<std::filesystem::path> &files) {
+        QStringList list;
+        for (const auto &file : files)
+            list << QDir::toNativeSeparators(decodeText(file.string()));
+        return list.join(QStringLiteral(", "));
+    };
+    QString text = written.saved.empty() ? tr("The options cannot be saved.") : tr("The options were saved only in part.");
+    text += QLatin1Char('\n') + decodeText(written.error);
+    if (!written.saved.empty())
+        text += QLatin1Char('\n') + tr("Saved: %1").arg(names(written.saved));
+    if (!written.unsaved.empty())
+        text += QLatin1Char('\n') + tr("Not saved: %1").arg(names(written.unsaved));
+    return text;
+}
+
 void OptionsDialog::onOk()
 {
     if (!bound()) {
@@ -477,8 +567,7 @@ void OptionsDialog::onOk()
         // The writer fills empty aspects and normalises frames; the controls show that.
         showOptions();
         if (!written.ok) {
-            Messages::showMessage(this, QMessageBox::Warning, QStringLiteral("Kestrune"),
-                                     tr("The options cannot be saved.") + QLatin1Char('\n') + decodeText(written.error));
+            Messages::showMessage(this, QMessageBox::Warning, QStringLiteral("Kestrune"), saveFailureText(written));
             return;
         }
     } catch (const ConversionError &error) {

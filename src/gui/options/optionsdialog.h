@@ -5,6 +5,8 @@
 #include "core/options/valuelabels.h"
 
 #include <QDialog>
+#include <QPointer>
+#include <QSize>
 #include <QString>
 
 #include <array>
@@ -27,7 +29,10 @@ class QToolButton;
 
 namespace kestrune {
 
+class WindowPlace;
+
 class EmulatorOptions;
+struct EmulatorIniWriteResult;
 class SettingsStore;
 
 // What a file picker asks for: the title, the filter and whether the file is one to write.
@@ -79,11 +84,20 @@ public:
     static QString effectName(const QString &chosenFile);
     static QString withExtension(const QString &chosenFile, const QString &extension);
 
+signals:
+    // The user-interface language changed: the caption of the new language is due.
+    void languageChanged();
+
 protected:
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The size of the design, the smallest; the width the texts of the language shown need.
+    static constexpr QSize kDesignSize{425, 552};
+    void fitToContent();
+    WindowPlace *m_place = nullptr;
     OptionSet &o();
     bool bound() const { return m_options != nullptr; }
 
@@ -125,6 +139,8 @@ private:
     void showReadLabels(const std::vector<ValueLabel> &labels);
     void setRendererButtons();
     void setHint(const char *name, const char *hint);
+    // The controls whose key the emulator does not take: disabled, the tool tip saying why.
+    void disableNotTaken();
 
     // The switches and the pick whose change runs UpdateDependentControls.
     struct DependentTrigger
@@ -134,6 +150,8 @@ private:
     };
 
     void onOk();
+    // The message of a save that failed: the reason, and which files were saved and which not.
+    static QString saveFailureText(const EmulatorIniWriteResult &written);
     void onDefault();
     void onPreset(int index);
     void activatePresets();
@@ -141,6 +159,8 @@ private:
     EmulatorOptions *m_options = nullptr;
     SettingsStore *m_settings = nullptr;
     OptionsContext m_context;
+    std::vector<QString> m_notTaken;
+    std::vector<QPointer<QWidget>> m_disabledAsNotTaken;
     FileChooser m_chooseFile;
     OptionSet m_unbound; // what an unbound dialog shows
     bool m_refreshing = false;

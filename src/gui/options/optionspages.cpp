@@ -52,7 +52,7 @@ QWidget *OptionsDialog::buildDisplayTab()
     // The label beside the filtering switch, enabled and disabled with it.
     grid->addWidget(label(display, "", "zoomscherm"), 4, 1);
     grid->addWidget(label(display, "Pre-scale filtering :"), 5, 0);
-    grid->addWidget(choice(display, "prescale", numbered("None", "%1", "%1", 10),
+    grid->addWidget(choice(display, "prescale", numbered("None", "%1", "%1", kMaxPrescale),
                            [](const OptionSet &o) { return int(o.prescale); }, [](OptionSet &o, int v) { o.prescale = v; }),
                     5, 1);
     grid->addWidget(sw("runwin", "Run in window", &OptionSet::runwin, true), 6, 0);

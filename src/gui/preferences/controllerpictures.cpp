@@ -44,6 +44,14 @@ void drawStick(QPainter &p, QPointF base, const QColor &ball)
     p.drawEllipse(base + QPointF(0, -17), 8, 8);
 }
 
+// A key's label in black or white, whichever stands out from the cap: white on SlikStik's light
+// grey caps could not be read.
+QColor labelColourOn(const QColor &cap)
+{
+    const double luminance = 0.2126 * cap.redF() + 0.7152 * cap.greenF() + 0.0722 * cap.blueF();
+    return luminance > 0.45 ? QColor(0x10, 0x10, 0x10) : QColor(Qt::white);
+}
+
 void drawButton(QPainter &p, QPointF centre, const QColor &colour, qreal radius = 7)
 {
     p.setPen(QPen(colour.darker(170), 1.5));
@@ -129,10 +137,11 @@ QPixmap keyLayoutPicture(ArcadeController controller)
         const int column = i % 3;
         const int row = i / 3;
         const QRectF cap(8 + column * 118, 8 + row * 40, 42, 30);
+        const QColor capColour = i % 2 ? style.buttonB : style.buttonA;
         p.setPen(QPen(style.edge.darker(130), 1.5));
-        p.setBrush(i % 2 ? style.buttonB : style.buttonA);
+        p.setBrush(capColour);
         p.drawRoundedRect(cap, 6, 6);
-        p.setPen(Qt::white);
+        p.setPen(labelColourOn(capColour));
         QFont bold = font;
         bold.setBold(true);
         p.setFont(bold);

@@ -3,6 +3,7 @@
 #include "core/database/gamedatabase.h"
 #include "core/database/playcounters.h"
 #include "core/options/optionset.h"
+#include "core/options/searchlist.h"
 #include "core/settings/homepages.h"
 #include "core/settings/preferencerules.h"
 #include "core/settings/settingsdefaults.h"
@@ -201,11 +202,9 @@ void PreferencesController::showControls()
     for (const FolderBinding &b : kFolderBindings)
         if (b.setting)
             d->folderEdit(b.edit)->setText(decodeText(*p.folder(b.setting)));
-    d->listcolor->setColor(colourFromSetting(p.listColor));
-    d->clonecolor->setColor(colourFromSetting(p.cloneColor));
-    d->mastercolor->setColor(colourFromSetting(p.listFontColor));
+    showListColours();
     d->setOptionalFiles(m_state.historyLoaded(), m_state.mameinfoLoaded(), m_state.catverPresent(),
-                        m_state.nplayersPresent());
+                        m_state.nplayersPresent(), m_state.history().format() == HistoryFile::Format::Xml);
     m_filling = false;
 }
 
@@ -313,14 +312,20 @@ void PreferencesController::connectLiveControls()
     connect(d->stretchfilter, &QComboBox::currentIndexChanged, this,
             [this](int index) { m_state.preferences().stretchFilter = std::max(0, index); });
     connect(d->listcolor, &ColorBox::colorChanged, this, &PreferencesController::listColourChanged);
+    // While the dialog is filled the boxes show the settings (or the list's own colours where
+    // none is stored): nothing is chosen then.
     connect(d->clonecolor, &ColorBox::colorChanged, this, [this](const QColor &colour) {
+        if (m_filling)
+            return;
         m_state.preferences().cloneColor = colourSetting(colour);
-        if (!m_filling && m_gameList)
+        if (m_gameList)
             m_gameList->setCloneColour(colour);
     });
     connect(d->mastercolor, &ColorBox::colorChanged, this, [this](const QColor &colour) {
+        if (m_filling)
+            return;
         m_state.preferences().listFontColor = colourSetting(colour);
-        if (!m_filling && m_gameList)
+        if (m_gameList)
             m_gameList->setMasterColour(colour);
     });
     connect(d, &PreferencesDialog::listFontChosen, this, [this](const QFont &font) {
@@ -341,10 +346,26 @@ void PreferencesController::connectLiveControls()
 
 void PreferencesController::listColourChanged(const QColor &colour)
 {
+    if (m_filling)
+        return;
     m_state.preferences().listColor = colourSetting(colour);
     // Written on every change, applied to the list at "OK".
-    if (!m_filling)
-        writeNow({"listcolor"});
+    writeNow({"listcolor"});
+}
+
+void PreferencesController::showListColours()
+{
+    const Preferences &p = m_state.preferences();
+    PreferencesDialog *d = dialog();
+    // A colour never chosen is the one the list has: its background and its text.
+    QPalette list;
+    if (m_gameList && m_gameList->detailsView())
+        list = m_gameList->detailsView()->palette();
+    const auto shown = [](const QColor &stored, const QColor &own) { return stored.isValid() ? stored : own; };
+    d->listcolor->setColor(shown(colourFromSetting(p.listColor), list.color(QPalette::Base)));
+    d->clonecolor->setColor(shown(colourFromSetting(p.cloneColor), list.color(QPalette::Text)));
+    d->mastercolor->setColor(shown(colourFromSetting(p.listFontColor),
+                                   m_gameList ? m_gameList->masterColour() : list.color(QPalette::Text)));
 }
 
 void PreferencesController::folderCleared(const QString &edit)
@@ -391,9 +412,7 @@ void PreferencesController::PreferencesShow()
     }
     // 3. The cycle time, the colours, the enabling.
     d->cycletimer->setText(p.cycleTime >= 1 && p.cycleTime <= 9 ? QString::number(p.cycleTime) : QStringLiteral("2"));
-    d->listcolor->setColor(colourFromSetting(p.listColor));
-    d->clonecolor->setColor(colourFromSetting(p.cloneColor));
-    d->mastercolor->setColor(colourFromSetting(p.listFontColor));
+    showListColours();
     d->bigtoolbar->setChecked(!p.bigToolbar);
     // 4. The emulator.
     d->mamefiledisplay->setText(m_state.emulatorFile().isEmpty() ? m_state.frontDir()
@@ -417,7 +436,7 @@ void PreferencesController::PreferencesShow()
             d->folderEdit(b.edit)->setText(decodeText(*p.folder(b.setting)));
     // 8.–9. Optional files and the skin.
     d->setOptionalFiles(m_state.historyLoaded(), m_state.mameinfoLoaded(), m_state.catverPresent(),
-                        m_state.nplayersPresent());
+                        m_state.nplayersPresent(), m_state.history().format() == HistoryFile::Format::Xml);
     d->Toolbarskinned->setEnabled(QFileInfo(m_state.frontDir() + QStringLiteral("skin/skin.zip")).isFile());
     d->Toolbarskinned->setChecked(p.skinned);
     // 10. The ROM set has not changed yet.
@@ -514,6 +533,9 @@ void PreferencesController::PreferencesOk()
         std::string value = encodePath(d->folderEdit(b.edit)->text());
         if (value.empty() && b.emptyBecomes)
             value = front + b.emptyBecomes;
+        // The front-end's own folders are one folder each, whatever list was typed there.
+        if (b.emulator == &EmulatorFolders::inipath || b.emulator == &EmulatorFolders::input_directory)
+            value = SingleFolder(value, front + b.emptyBecomes);
         if (b.setting)
             *p.folder(b.setting) = value;
         if (b.emulator && folders)
@@ -570,6 +592,8 @@ void PreferencesController::ChooseEmulatorFile(const QString &path)
     if (!QFileInfo::exists(mameIni) && m_emulatorIni) {
         EmulatorIniController *ini = m_emulatorIni;
         ResetOptions(ini->options());
+        // The new emulator's own configuration is what the first mame.ini carries over.
+        ini->installation();
         const auto result = ini->emulatorOptions().write(ini->context(OptionsTarget::Defaults));
         if (!result.ok)
             message(tr("mame.ini could not be written: %1").arg(decodeText(result.error)));

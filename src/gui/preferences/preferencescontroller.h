@@ -76,6 +76,8 @@ private:
     void connectLiveControls();
     void folderCleared(const QString &edit);
     void listColourChanged(const QColor &colour);
+    // The three colour boxes: the stored colours, the list's own where none is stored.
+    void showListColours();
     void writeNow(std::initializer_list<std::string_view> keys);
     void applyListFont(const QFont &font);
     void applyAreaFont(const QFont &font);

@@ -3,6 +3,8 @@
 #include "core/settings/homepages.h"
 #include "gui/frame/messages.h"
 #include "gui/frame/webpages.h"
+#include "gui/frame/windowfit.h"
+#include "gui/frame/windowplace.h"
 #include "gui/preferences/controllerpictures.h"
 
 #include <QCheckBox>
@@ -21,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QShowEvent>
 #include <QSlider>
 #include <QTabWidget>
 #include <QToolButton>
@@ -158,7 +161,8 @@ PreferencesDialog::PreferencesDialog(QWidget *parent)
 
     retranslateUi();
     updateEnabling();
-    resize(560, 560);
+    resize(kDesignSize);
+    WindowPlace::keep(this);
 }
 
 void PreferencesDialog::buildOptionsTab()
@@ -194,10 +198,13 @@ void PreferencesDialog::buildOptionsTab()
     scaletimes = new QComboBox(tab);
     scaletimes->setObjectName(QStringLiteral("scaletimes"));
     scaletimes->addItems({QString(), QString(), QString(), QString()});
+    // Both boxes are measured again when a new language changes their choices.
+    scaletimes->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_stretchfilterLabel = new QLabel(tab);
     stretchfilter = new QComboBox(tab);
     stretchfilter->setObjectName(QStringLiteral("stretchfilter"));
     stretchfilter->addItems({QString(), QString(), QString(), QString(), QString()});
+    stretchfilter->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     cycle = box("cycle");
     cycletimerLabel = new QLabel(tab);
     cycletimer = new QLineEdit(tab);
@@ -267,8 +274,9 @@ void PreferencesDialog::buildOptionsTab()
     right->addWidget(videos);
     right->addStretch();
     auto *layout = new QHBoxLayout(tab);
-    layout->addWidget(gui, 3);
-    layout->addLayout(right, 2);
+    // Each column gets the room its texts need first; what is left goes to the first.
+    layout->addWidget(gui, 1);
+    layout->addLayout(right, 0);
 }
 
 void PreferencesDialog::addFolderRows(QGroupBox *group, bool mameTab)
@@ -534,8 +542,9 @@ void PreferencesDialog::retranslateUi()
     }
     m_mamefileLabel->setText(tr("Mame File:"));
     mamefilebrowse->setToolTip(tr("Choose the emulator"));
-    const char *optional[] = {QT_TR_NOOP("History.dat :"), QT_TR_NOOP("Mameinfo.dat :"), QT_TR_NOOP("Catver.ini :"),
-                              QT_TR_NOOP("NPlayers.ini :")};
+    // The history box names the file that was found: today's history.xml or the older .dat.
+    const char *optional[] = {m_historyXml ? QT_TR_NOOP("History.xml :") : QT_TR_NOOP("History.dat :"),
+                              QT_TR_NOOP("Mameinfo.dat :"), QT_TR_NOOP("Catver.ini :"), QT_TR_NOOP("NPlayers.ini :")};
     for (std::size_t i = 0; i < 4; ++i) {
         m_optionalLabels[i]->setText(tr(optional[i]));
         optionalFiles[i]->setText(m_optionalPresent[i] ? tr("Available") : tr("Unavailable"));
@@ -574,9 +583,11 @@ void PreferencesDialog::setControllerHomepages(const std::array<QString, 3> &add
     retranslateUi();
 }
 
-void PreferencesDialog::setOptionalFiles(bool history, bool mameinfo, bool catver, bool nplayers)
+void PreferencesDialog::setOptionalFiles(bool history, bool mameinfo, bool catver, bool nplayers, bool historyXml)
 {
     m_optionalPresent = {history, mameinfo, catver, nplayers};
+    m_historyXml = history && historyXml;
+    m_optionalLabels[0]->setText(m_historyXml ? tr("History.xml :") : tr("History.dat :"));
     for (std::size_t i = 0; i < 4; ++i)
         optionalFiles[i]->setText(m_optionalPresent[i] ? tr("Available") : tr("Unavailable"));
 }
@@ -711,6 +722,13 @@ void PreferencesDialog::changeEvent(QEvent *event)
     if (event->type() == QEvent::LanguageChange)
         retranslateUi();
     QDialog::changeEvent(event);
+}
+
+void PreferencesDialog::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous())
+        FitWindowToTexts(this, kDesignSize);
+    QDialog::showEvent(event);
 }
 
 bool PreferencesDialog::eventFilter(QObject *watched, QEvent *event)

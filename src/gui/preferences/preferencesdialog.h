@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QSize>
 #include <QFont>
 #include <QPushButton>
 #include <QString>
@@ -125,7 +126,8 @@ public:
     QTabWidget *pages = nullptr;
 
     // "Available" or "Unavailable" in the four optional-file boxes.
-    void setOptionalFiles(bool history, bool mameinfo, bool catver, bool nplayers);
+    // historyXml: the history file found is history.xml, and its box is named so.
+    void setOptionalFiles(bool history, bool mameinfo, bool catver, bool nplayers, bool historyXml = false);
 
     // PreferencesDefault: the switches back to their defaults; folders, colours, fonts, the
     // skin box, "Hide Mouse" and the tool-bar box keep their values. Nothing is written.
@@ -162,6 +164,9 @@ signals:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    // The smallest size; longer texts make the window wider when it opens.
+    static constexpr QSize kDesignSize{560, 560};
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -186,6 +191,7 @@ private:
     std::array<QGroupBox *, 10> m_groups{};
     std::array<QLabel *, 4> m_optionalLabels{};
     std::array<bool, 4> m_optionalPresent{};
+    bool m_historyXml = false;
     QGroupBox *m_videoGroup = nullptr;
     QLabel *m_stretchfilterLabel = nullptr;
     QLabel *m_commandlineLabel = nullptr;

@@ -2,10 +2,9 @@
 
 #include "core/media/ziparchive.h"
 #include "gui/frame/imageset.h"
+#include "gui/frame/picturedecoding.h"
 #include "gui/frame/textcodec.h"
 
-#include <QBuffer>
-#include <QImageReader>
 #include <QPixmap>
 
 namespace kestrune {
@@ -20,20 +19,10 @@ std::optional<QIcon> readIcon(const ZipArchive &archive, const QString &name)
     const auto bytes = archive.extract(name.toStdString());
     if (!bytes || bytes->empty() || bytes->size() > kMaxEntrySize)
         return std::nullopt;
-    QByteArray data(bytes->data(), static_cast<qsizetype>(bytes->size()));
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
     // Every size an .ico file holds goes into the icon, so that each image list picks its own.
-    QImageReader reader(&buffer, "ico");
     QIcon icon;
-    const int count = std::max(1, reader.imageCount());
-    for (int i = 0; i < count; ++i) {
-        if (i > 0 && !reader.jumpToImage(i))
-            break;
-        const QImage image = reader.read();
-        if (!image.isNull())
-            icon.addPixmap(QPixmap::fromImage(image));
-    }
+    for (const QImage &image : DecodeIconImages(QByteArray(bytes->data(), static_cast<qsizetype>(bytes->size()))))
+        icon.addPixmap(QPixmap::fromImage(image));
     if (icon.isNull())
         return std::nullopt;
     return icon;

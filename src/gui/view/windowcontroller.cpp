@@ -165,7 +165,7 @@ void WindowController::applySettings()
     // 18. ROM count and the emulator's version text.
     m_frame.statusPanel(1)->setText(tr("Roms : ") + decodeText(ui(s, "roms")));
     const QString version = decodeText(ui(s, "mameversion"));
-    m_frame.statusPanel(4)->setText(version);
+    m_frame.setVersionText(version);
 
     // 25. Full-screen start. Only the layout: the column layout is not applied yet, and the
     // geometry keys of the last switch hold the normal size that leaving full screen restores,
@@ -194,6 +194,8 @@ void WindowController::setToolBarHints(bool shown)
     if (!m_hintBlocker)
         m_hintBlocker = new HintBlocker(this);
     m_hintBlocker->setHintsShown(m_frame.ToolBar1, shown);
+    if (m_frame.searchBand)
+        m_hintBlocker->setHintsShown(m_frame.searchBand, shown);
 }
 
 void WindowController::writeWindowSize()

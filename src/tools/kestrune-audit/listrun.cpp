@@ -14,6 +14,50 @@
 
 namespace kestrune {
 
+namespace {
+
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+void noteStop(int signal)
+{
+    g_stopSignal = signal;
+}
+
+// Stops the emulator and every process it started (its group), and waits for it.
+void stopEmulator(pid_t pid, int &status)
+{
+    ::kill(-pid, SIGKILL);
+    ::kill(pid, SIGKILL);
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+} // namespace
+
+void CatchStopSignals()
+{
+    struct sigaction action {};
+    action.sa_handler = &noteStop;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
+}
+
+int StopSignal()
+{
+    return g_stopSignal;
+}
+
+std::string StopSignalName()
+{
+    switch (StopSignal()) {
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    default: return "signal " + std::to_string(StopSignal());
+    }
+}
+
 bool ReadListXml(const std::filesystem::path &emulator, const std::filesystem::path &workingFolder,
                  const std::filesystem::path &output, StreamedMachineList &list, std::string &error,
                  int quietSeconds)
@@ -89,11 +133,14 @@ bool ReadListXml(const std::filesystem::path &emulator, const std::filesystem::p
         const auto now = std::chrono::steady_clock::now();
         if (read > 0)
             lastOutput = now;
+        if (!exited && StopSignal() != 0) {
+            stopEmulator(pid, status);
+            error = "stopped by " + StopSignalName() + " while the emulator listed its machines";
+            ::close(in);
+            return false;
+        }
         if (!exited && quietSeconds > 0 && now - lastOutput >= std::chrono::seconds(quietSeconds)) {
-            ::kill(-pid, SIGKILL);
-            ::kill(pid, SIGKILL);
-            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-            }
+            stopEmulator(pid, status);
             error = "the emulator wrote nothing for " + std::to_string(quietSeconds) +
                     " seconds and was stopped (--timeout changes the limit)";
             ::close(in);

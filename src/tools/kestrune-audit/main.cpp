@@ -64,7 +64,8 @@ Environment:
   TZ            the time zone of the archives' dates (the system's when unset)
 
 Exit status: 0 when the database was written, 1 when the folder cannot be used or the build
-failed, 2 for wrong arguments.
+failed, 2 for wrong arguments, 128 + the signal's number when SIGINT, SIGTERM or SIGHUP stopped
+it (the emulator it started is stopped too, its work files removed, the database unchanged).
 )";
 
 std::string shortDate()
@@ -138,6 +139,7 @@ int main(int argc, char **argv)
         return 2;
     }
 
+    CatchStopSignals();
     std::error_code ec;
     const fs::path frontDir = fs::absolute(folderArg, ec);
     if (ec || !fs::is_directory(frontDir, ec)) {
@@ -197,7 +199,7 @@ int main(int argc, char **argv)
         if (!ReadListXml(frontDir / mameFile, frontDir, machineList, streamed, error, quietSeconds)) {
             fs::remove(machineList, ec);
             std::cerr << "kestrune-audit: " << error << "; the game database was not changed\n";
-            return 1;
+            return StopSignal() != 0 ? 128 + StopSignal() : 1;
         }
         readList = &streamed;
     }
@@ -205,7 +207,20 @@ int main(int argc, char **argv)
     const bool interactive = ::isatty(STDERR_FILENO);
     int lastPercent = -1;
     InitialisationCallbacks callbacks;
+    // A stop during the audit ends the run at the next item, before the database is written;
+    // once the build says "Done!" the database has been written whole, and the run finishes.
+    bool written = false;
+    callbacks.letEventsThrough = [&] {
+        if (StopSignal() == 0 || written)
+            return;
+        if (deleteList)
+            fs::remove(machineList, ec);
+        std::cerr << "\nkestrune-audit: stopped by " << StopSignalName()
+                  << "; the game database was not changed\n";
+        std::_Exit(128 + StopSignal());
+    };
     callbacks.instruction = [&](const std::string &text) {
+        written = written || text == "Done!";
         if (interactive && lastPercent >= 0)
             std::cerr << '\n';
         lastPercent = -1;
