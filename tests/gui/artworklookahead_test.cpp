@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -74,7 +75,7 @@ struct Area
     // The look-ahead plans once the events at hand are done; then its work is waited for.
     void prepareAhead()
     {
-        QApplication::processEvents();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !panes->lookaheadPlanPending(); }, 5000));
         panes->lookahead().waitForIdle();
     }
 

@@ -38,6 +38,7 @@ constexpr PaneInfo kPanes[] = {
 };
 constexpr int kMovieTab = 7;
 constexpr int kHistoryTab = 1;
+constexpr int kFirstPlanDelayMs = 150;
 constexpr int kScreenshotVideoDelayMs = 200;
 constexpr int kStatusMessageMs = 10000;
 
@@ -50,6 +51,9 @@ PaneAreaController::PaneAreaController(QTabWidget *pages, QTimer *timer, Sources
     , m_sources(std::move(sources))
     , m_lookahead(std::make_unique<ArtworkLookahead>())
 {
+    m_planTimer = new QTimer(this);
+    m_planTimer->setSingleShot(true);
+    connect(m_planTimer, &QTimer::timeout, this, &PaneAreaController::wantRowsAround);
     const QImage logo = logoPixmap().toImage();
     m_logo = new ImagePane(pages);
     m_logo->setObjectName(QStringLiteral("mamelogo"));
@@ -335,21 +339,23 @@ void PaneAreaController::followSelection(int row)
 void PaneAreaController::planLookahead()
 {
     // Planned once the events at hand are done: the work for the rows ahead starts after the
-    // paint the selection asked for (at start, after the first paint of the window), and a row
-    // change and its refresh plan once.
-    if (m_planQueued)
-        return;
-    m_planQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        m_planQueued = false;
-        wantRowsAround();
-    });
+    // paint the selection asked for, and a row change and its refresh plan once. The first plan
+    // of the run waits a little longer: at start the window's first paint comes first, and
+    // opening an archive a second time beside it would slow that paint down.
+    if (!m_planTimer->isActive())
+        m_planTimer->start(m_planned ? 0 : kFirstPlanDelayMs);
+}
+
+bool PaneAreaController::lookaheadPlanPending() const
+{
+    return m_planTimer->isActive();
 }
 
 void PaneAreaController::wantRowsAround()
 {
     if (!gameAtRow || m_row < 0 || archivesOpening())
         return;
+    m_planned = true;
     const auto kind = PictureKindOfTab(m_pages->currentIndex());
     std::vector<ArtworkLookahead::Request> requests;
     if (kind) {

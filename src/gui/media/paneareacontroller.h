@@ -133,6 +133,8 @@ public:
     // selection moves.
     void followSelection(int row);
     ArtworkLookahead &lookahead() const { return *m_lookahead; }
+    // Whether the look-ahead is about to turn to the rows around the selection.
+    bool lookaheadPlanPending() const;
 
 signals:
     // The active pane was refreshed: the status bar's file indicators follow the selection.
@@ -171,7 +173,8 @@ private:
     std::unique_ptr<ArtworkLookahead> m_lookahead;
     int m_row = -1;
     int m_direction = 1;
-    bool m_planQueued = false;
+    QTimer *m_planTimer = nullptr;
+    bool m_planned = false;
 };
 
 } // namespace kestrune
