@@ -116,6 +116,30 @@ TEST(KestruneAudit, RunsTheEmulatorCarriesCountersOverAndResetsFavourites)
     EXPECT_EQ(settings.readText("kestruneui", "keepfav"), "1"); // the rest stays as it was
 }
 
+// Without a hashpath line in mame.ini the software lists come from the folder the emulator's
+// own configuration names (its -showconfig).
+TEST(KestruneAudit, ReadsTheSoftwareListsOfTheInstalledHashFolder)
+{
+    Folder folder;
+    const fs::path hash = folder.dir / "installed hash";
+    fs::create_directories(hash);
+    fs::copy_file(fs::path(KESTRUNE_SOURCE_DIR) / "tests" / "data" / "hash" / "mtx_cart.xml", hash / "mtx_cart.xml");
+    std::string list(kList);
+    list.insert(list.find("\t</machine>"), "\t\t<softwarelist tag=\"cart_list\" name=\"mtx_cart\" status=\"original\"/>\n");
+    test::writeFile(folder.dir / "list.xml", list);
+    test::writeFile(folder.dir / "mame",
+                    "#!/bin/sh\ncase \"$1\" in\n-listxml) exec cat \"$(dirname \"$0\")/list.xml\" ;;\n"
+                    "-showconfig) printf 'readconfig                1\\nrompath                   roms\\n"
+                    "hashpath                  \"" + hash.string() + "\"\\n' ;;\n*) exit 3 ;;\nesac\n");
+    fs::permissions(folder.dir / "mame", fs::perms::owner_all);
+    const test::ProgramRun run = test::runProgram(kTool, {folder.path()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_THAT(run.err, HasSubstr("Reading software lists..."));
+    EXPECT_THAT(run.out, HasSubstr("Software items: 8\n"));
+    EXPECT_THAT(test::readFile(folder.dir / "ini" / "software.dat"), HasSubstr("mtx_cart|node||MTX Node Ring|"));
+    EXPECT_EQ(test::readFile(folder.dir / "ini" / "softwarelists.dat"), "pong|mtx_cart|original|\r\n");
+}
+
 TEST(KestruneAudit, SavedListIsKeptAndAFailedStartChangesNothing)
 {
     Folder folder;

@@ -54,7 +54,8 @@ TEST(RomInitialisation, EachFlowReportsItsStepsAndScanLinesInOrder)
 
     const FlowRun wizard = runFlow(front, InitFlow::Wizard, settings, database);
     ASSERT_TRUE(wizard.result.ok) << wizard.result.error;
-    EXPECT_THAT(wizard.instructions, ElementsAre("Preparing data...", "Scanning roms...", "Building database...", "Done!"));
+    EXPECT_THAT(wizard.instructions, ElementsAre("Preparing data...", "Scanning roms...", "Building database...",
+                                                 "Reading software lists...", "Done!"));
     ASSERT_EQ(wizard.contents.size(), 1u);
     EXPECT_THAT(wizard.contents[0], ElementsAre("Scanning " + (front / "roms").string() + "/pacman.zip",
                                                 "Roms found      : 1", "Roms checked : 1"));
@@ -68,7 +69,7 @@ TEST(RomInitialisation, EachFlowReportsItsStepsAndScanLinesInOrder)
     const FlowRun again = runFlow(front, InitFlow::Reinitialise, settings, database);
     ASSERT_TRUE(again.result.ok) << again.result.error;
     EXPECT_THAT(again.instructions, ElementsAre("Preparing data...", "Verifying roms...", "Building database...",
-                                                "Updating data...", "Done!"));
+                                                "Updating data...", "Reading software lists...", "Done!"));
     ASSERT_EQ(again.contents.size(), 1u);
     EXPECT_THAT(again.contents[0], ElementsAre("M.A.M.E. build : 0.251 (Debian 0.251+dfsg.1-1) ",
                                                "Scanning " + (front / "roms").string() + "/pacman.zip",
@@ -77,6 +78,45 @@ TEST(RomInitialisation, EachFlowReportsItsStepsAndScanLinesInOrder)
     EXPECT_EQ(settings.readText("kestruneui", "roms"), "1/1");
     ASSERT_EQ(database.size(), 1u);
     EXPECT_THAT(database[0], ::testing::EndsWith("|pacman|0"));
+}
+
+// The software lists are built with the database: from the hash folders of mame.ini (copies of
+// real lists here), audited in the same ROM folders, with the machines' lists from the list.
+TEST(RomInitialisation, BuildsTheSoftwareListsWithTheDatabase)
+{
+    test::TempDir front;
+    const fs::path hash = fs::path(KESTRUNE_SOURCE_DIR) / "tests" / "data" / "hash";
+    test::writeFile(front / "mame.ini", "rompath                   roms\r\nhashpath                  " + hash.string() + "\r\n");
+    test::writeZip(front / "roms" / "mtx_cart" / "node.zip",
+                   {{"node.rom", test::withCrc(std::string(8188, '\0'), 0xcb05a1b8)}});
+    SettingsStore settings(front / "ini" / "kestrune.ini");
+    DatabaseList database;
+    std::string list(kList);
+    list.insert(list.find("\t</machine>"), "\t\t<softwarelist tag=\"cart_list\" name=\"mtx_cart\" status=\"original\"/>\n");
+    test::writeFile(front / "roms.dat", list);
+    InitialisationRequest request;
+    request.frontDir = front.path();
+    request.flow = InitFlow::Reinitialise;
+    request.machineList = front / "roms.dat";
+    request.installedHashPath = "/nonexistent"; // mame.ini's own line wins
+    const InitialisationResult result = RunRomInitialisation(request, settings, database, {});
+    ASSERT_TRUE(result.ok) << result.error;
+    ASSERT_TRUE(result.softwareWritten) << result.softwareError;
+    EXPECT_EQ(result.softwareItems, 12u + 8u + 2u);
+    EXPECT_EQ(result.softwareCounts[0], 1u);
+    EXPECT_EQ(test::readFile(front / "ini" / "softwarelists.dat"), "pacman|mtx_cart|original|\r\n");
+    EXPECT_THAT(test::readFile(front / "ini" / "software.dat"),
+                ::testing::HasSubstr("mtx_cart|node||MTX Node Ring|198?|Memotech|no|mtx_cart|0|\r\n"));
+
+    // Hash folders with no list in them: the game database is built, the software files stay.
+    test::writeFile(front / "mame.ini", "rompath                   roms\r\nhashpath                  nowhere\r\n");
+    test::writeFile(front / "roms.dat", kList);
+    const std::string before = test::readFile(front / "ini" / "software.dat");
+    const InitialisationResult again = RunRomInitialisation(request, settings, database, {});
+    ASSERT_TRUE(again.ok) << again.error;
+    EXPECT_FALSE(again.softwareWritten);
+    EXPECT_THAT(again.softwareError, ::testing::HasSubstr("nowhere"));
+    EXPECT_EQ(test::readFile(front / "ini" / "software.dat"), before);
 }
 
 TEST(RomInitialisation, MissingListOrUnreadableRomFoldersChangeNothing)

@@ -524,8 +524,9 @@ TEST(MainWindowMenus, EveryMenuHasItsEntriesInOrder)
     EXPECT_EQ(texts(w.panePopupMenu), QStringLiteral("History;Flyer;Cabinet;Marquee;Control Panel;Title;Movie;-;Show Tabs"));
     EXPECT_EQ(w.actInitializeRoms->shortcut(), QKeySequence(Qt::Key_F5));
     EXPECT_EQ(w.actFullScreen->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F11));
-    EXPECT_EQ(w.PageControl1->count(), 8);
+    EXPECT_EQ(w.PageControl1->count(), 9);
     EXPECT_EQ(w.PageControl1->tabText(7), QStringLiteral("Movie"));
+    EXPECT_EQ(w.PageControl1->tabText(8), QStringLiteral("Software")) << "shown for machines with software lists";
 
     // The list pop-up's full-screen tail is hidden outside full-screen mode.
     int visibleTail = 0;

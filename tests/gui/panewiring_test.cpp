@@ -63,7 +63,7 @@ struct PaneWindows
         h.start(true);
     }
     PaneAreaController &panes() { return *h.windows->panes; }
-    QTableView *table() { return h.main().findChild<QTableView *>(); }
+    QTableView *table() { return h.main().findChild<QTableView *>(QStringLiteral("gameviewDetails")); }
     QColor colourOf(const std::string &romname) { return romname == "pong" ? QColor(Qt::red) : QColor(Qt::green); }
     std::string selected() { return h.state().selectedGame() ? h.state().selectedGame()->romname : std::string(); }
 

@@ -94,7 +94,7 @@ std::uint32_t parseCrc(std::string_view hex)
     return value;
 }
 
-void writeZip(const std::filesystem::path &path, const std::vector<ZipEntry> &entries)
+void writeZip(const std::filesystem::path &path, const std::vector<ZipEntry> &entries, bool deflate)
 {
     std::filesystem::create_directories(path.parent_path());
     int error = 0;
@@ -115,7 +115,8 @@ void writeZip(const std::filesystem::path &path, const std::vector<ZipEntry> &en
             zip_source_free(source);
             throw std::runtime_error("zip_file_add failed for " + entry.name);
         }
-        zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+        zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
+                                 deflate ? 1 : 0);
     }
     if (zip_close(archive.get()) != 0)
         throw std::runtime_error("cannot write " + path.string() + ": " + zip_strerror(archive.get()));

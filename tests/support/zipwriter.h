@@ -24,9 +24,9 @@ struct ZipEntry
     std::string data;
 };
 
-// Writes a zip archive holding the entries, stored uncompressed. Throws std::runtime_error
-// when libzip fails.
-void writeZip(const std::filesystem::path &path, const std::vector<ZipEntry> &entries);
+// Writes a zip archive holding the entries, stored uncompressed (or deflated, for entries of
+// megabytes that are mostly zeros). Throws std::runtime_error when libzip fails.
+void writeZip(const std::filesystem::path &path, const std::vector<ZipEntry> &entries, bool deflate = false);
 
 // Writes a zip archive with one small entry per CRC (named rom0, rom1, …) whose CRC-32 is that
 // value; crcs are hex texts as the machine list writes them.

@@ -362,7 +362,7 @@ TEST(VideoWiring, TheRealWindowsPlayTheSelectedGamesVideoAndStopItForTheEmulator
     ASSERT_TRUE(waitFor([&] { return panes.mng()->showingVideo(); }));
     const QString first = movie.shownFile();
 
-    auto *table = h.main().findChild<QTableView *>();
+    auto *table = h.main().findChild<QTableView *>(QStringLiteral("gameviewDetails"));
     table->setFocus();
     QTest::keyPress(table, Qt::Key_Down);
     EXPECT_FALSE(movie.videoActive()) << "stopped by the row change";

@@ -233,7 +233,7 @@ ImportLineUse LineUseForImport(std::string_view line)
     const char *const end = p + line.size();
     while ((p = static_cast<const char *>(std::memchr(p, '<', end - p)))) {
         const std::string_view rest(p, end - p);
-        if (rest.starts_with("<disk name="))
+        if (rest.starts_with("<disk name=") || rest.starts_with("<softwarelist "))
             return ImportLineUse::Keep;
         if (rest.starts_with("<rom name"))
             rom = true;

@@ -6,6 +6,8 @@
 #include "core/database/romaudit.h"
 #include "core/settings/settingsdefaults.h"
 #include "core/settings/settingsstore.h"
+#include "core/software/softwarebuild.h"
+#include "core/software/softwaredatabase.h"
 
 #include <system_error>
 
@@ -228,6 +230,18 @@ InitialisationResult RunRomInitialisation(const InitialisationRequest &request, 
     std::error_code ec;
     std::filesystem::create_directories(DatabasePath(request.frontDir).parent_path(), ec);
     result.databaseSaved = SaveDatabase(DatabasePath(request.frontDir), database, &result.saveError);
+
+    say("Reading software lists...");
+    std::vector<std::string> machineListLines;
+    ReadMachineSoftwareLists(list->lines(), &machineListLines);
+    const std::vector<std::filesystem::path> hashFolders =
+        HashFolders(HashPathValue(request.frontDir, request.installedHashPath), request.frontDir);
+    SoftwareFilesResult software = WriteSoftwareFiles(request.frontDir, hashFolders, romFolders, machineListLines);
+    result.softwareWritten = software.written;
+    result.softwareError = std::move(software.error);
+    result.softwareFaults = std::move(software.build.faults);
+    result.softwareItems = software.build.items;
+    result.softwareCounts = software.build.statusCounts;
 
     say("Done!");
     result.ok = true;

@@ -46,6 +46,8 @@ struct InitialisationRequest
     std::string scanDate;
     // The rompath the options reader last took from mame.ini, for a mame.ini without a rompath line.
     std::string rompathValue;
+    // The installed emulator's hashpath (its -showconfig value), for a mame.ini without one.
+    std::string installedHashPath;
     // The database file could not be read when the program started: the list in memory does
     // not hold its play counters, so nothing may be written over it.
     bool databaseUnreadable = false;
@@ -67,6 +69,12 @@ struct InitialisationResult
     std::array<int, 7> statusCounts{};
     bool databaseSaved = false;
     std::string saveError;
+    // ini/software.dat and ini/softwarelists.dat, built after the game database.
+    bool softwareWritten = false;
+    std::string softwareError;                // why they were left as they were
+    std::vector<std::string> softwareFaults;  // hash files that did not read whole
+    std::size_t softwareItems = 0;
+    std::array<std::size_t, 7> softwareCounts{};
 };
 
 // The status code of a set from the audit; 2 when the audit did not name it.
@@ -83,7 +91,8 @@ std::filesystem::path FreeBackupPath(const std::filesystem::path &frontDir, cons
 // Everything after the emulator's -listxml run has ended: the machine list read and cleaned,
 // the ROM folders, the audit, the database build with the counters carried over and the
 // favourites reset (re-initialisation), the settings mameversion and roms, the database saved
-// (atomically) and the work files deleted. The two flows differ only where their rules do. When
+// (atomically), the software lists of the emulator's hash folders read and audited into
+// ini/software.dat, and the work files deleted. The two flows differ only where their rules do. When
 // the machine list is missing or the ROM folders cannot be known, or when the database file
 // cannot be read (now, or when the program started), nothing is changed: the result says why.
 // The work file roms.dat goes in every case; a mame.ini set aside by the wizard never replaces

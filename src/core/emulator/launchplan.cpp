@@ -18,9 +18,13 @@ std::string GameCommandLine(std::string_view mamefile, std::string_view extraCom
     return text;
 }
 
-std::string StartArguments(std::string_view romname, bool record)
+std::string StartArguments(std::string_view romname, bool record, std::string_view software)
 {
     std::string text(romname);
+    if (!software.empty()) {
+        text += ' ';
+        text += software;
+    }
     if (record) {
         text += " -rec ";
         text += romname;

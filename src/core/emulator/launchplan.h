@@ -25,8 +25,9 @@ struct LaunchState
 // blanks, which is what the user has always seen in the console title.
 std::string GameCommandLine(std::string_view mamefile, std::string_view extraCommandLine, std::string_view launchArguments);
 
-// The game part of a start: the set name, with " -rec " and the set name again when recording.
-std::string StartArguments(std::string_view romname, bool record);
+// The game part of a start: the set name, then the software item when one is started on the
+// machine, with " -rec " and the set name again when recording.
+std::string StartArguments(std::string_view romname, bool record, std::string_view software = {});
 
 // The playback command text: the quoted emulator name directly followed by the game part,
 // " -playback " and the recording's name. The extra command line is not used.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <unordered_set>
 
 namespace kestrune {
 
@@ -13,6 +15,11 @@ struct FilterState
     bool clones = true;
     bool noGoodDump = false; // lists games whose status is "No good dump known"
     bool playableOnly = false; // "Only Show Playable Roms"
+    // "Only Show Machines With Software": consoles and computers (machines with software lists)
+    // are listed only when one of their items is available. The set names those that have none;
+    // it belongs to whoever reads the software lists and may be null.
+    bool softwareOnly = false;
+    const std::unordered_set<std::string_view> *withoutSoftware = nullptr;
 
     // A game whose video equals this word is left out, and so is one whose orientation contains
     // it. The empty word is the state without a video filter; it still leaves out games with an

@@ -72,6 +72,8 @@ bool PassesFilterTests(GameLineCursor &line, const FilterState &s, const Setting
         return false;
     if (s.playableOnly && line.field(LineField::Emulation) != "Good")
         return false;
+    if (s.softwareOnly && s.withoutSoftware && s.withoutSoftware->count(line.field(LineField::RomName)) != 0)
+        return false;
     if (s.driverFilter) {
         const std::string_view driver = line.field(LineField::SourceFile);
         if (!contains(driver, s.driverName1) && !contains(driver, s.driverName2))

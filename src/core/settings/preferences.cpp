@@ -61,6 +61,7 @@ const std::array kFields = {
     Field{kUiSection, "showclones", S::AtClose, Rule::NotZero, &P::showClones},
     Field{kUiSection, "shownodump", S::AtClose, Rule::EqualsOne, &P::showNoDump},
     Field{kUiSection, "showplayable", S::AtClose, Rule::NotZero, &P::showPlayable},
+    Field{kUiSection, "onlysoftware", S::AtClose, Rule::EqualsOne, &P::softwareOnly},
     Field{kUiSection, "listcolor", S::OnChange, Rule::Text, &P::listColor},
     Field{kUiSection, "clonecolor", S::AtClose, Rule::Text, &P::cloneColor},
     Field{kUiSection, "listfontcolor", S::AtClose, Rule::Text, &P::listFontColor},

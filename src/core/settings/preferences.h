@@ -42,6 +42,7 @@ struct Preferences
     bool showClones = true;        // showclones
     bool showNoDump = false;       // shownodump
     bool showPlayable = true;      // showplayable
+    bool softwareOnly = false;     // onlysoftware: consoles and computers need an available item
     // --- video snaps in the Movie tab and the combined pane ---
     bool videoSound = false;       // videosound: videos play with their sound
     int videoVolume = 100;         // videovolume: 0–100, the volume of that sound

@@ -33,6 +33,7 @@
 #include "gui/preferences/preferencesdialog.h"
 #include "gui/shell/aboutdialog.h"
 #include "gui/shell/shellcontroller.h"
+#include "gui/software/softwarecontroller.h"
 #include "gui/view/panetabscontroller.h"
 #include "gui/view/windowcontroller.h"
 
@@ -99,6 +100,14 @@ void AppWindows::createAll()
     shell = new ShellController(*state, *frame, *sequence, [this] { return about; });
     shell->setListImage = [this](int index, const QIcon &icon) { gameList->setBaseImage(index, icon); };
 
+    // The Software tab starts its items through the launch, and tells the list which consoles
+    // and computers have nothing to run.
+    software = new SoftwareController(*state, *frame, *sequence);
+    software->startSoftware = [this](const QString &machine, const QString &item, bool record) {
+        launch->PlaySoftware(machine, item, record);
+    };
+    gameList->filter().withoutSoftware = &software->machinesWithoutSoftware();
+
     sequence->runCreation();
 
     options = new OptionsDialog(main);
@@ -106,6 +115,9 @@ void AppWindows::createAll()
     badRoms = new BadRomsDialog(main);
     const DatabaseRun databaseRun{state, frame, emulatorIni, badRoms};
     initRoms = new InitRomsDialog(main);
+    // The software lists were rebuilt with the database; the list's rebuild that follows the
+    // signal reads them.
+    QObject::connect(initRoms, &InitRomsDialog::databaseRebuilt, software, &SoftwareController::reload);
     initRoms->attach(databaseRun);
     preferences = new PreferencesDialog(main);
     setupWizard = new SetupWizard(main);
@@ -186,6 +198,7 @@ void AppWindows::createAll()
     };
     paneTabs->refreshText = [this] { history->BuildInfoTextBelowScreenshot(); };
     history->combinedPanes = [this] { return paneTabs->combined(); };
+    software->combinedPanes = [this] { return paneTabs->combined(); };
     preferencesController->setToolBarHints = [this](bool shown) { window->setToolBarHints(shown); };
     // "Show Hints" covers the option pages' tips as well, at start and at "OK".
     auto *optionHints = new HintBlocker(options);

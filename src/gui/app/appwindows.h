@@ -15,6 +15,7 @@ class PreferencesController;
 class ShellController;
 class LanguageController;
 class PaneTabsController;
+class SoftwareController;
 class EmulatorIniController;
 class LaunchController;
 class GameListController;
@@ -83,6 +84,7 @@ public:
     ShellController *shell = nullptr;
     LanguageController *languages = nullptr;
     PaneTabsController *paneTabs = nullptr;
+    SoftwareController *software = nullptr;
     PreferencesController *preferencesController = nullptr;
 
     OptionsDialog *options = nullptr;

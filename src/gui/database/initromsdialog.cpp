@@ -147,6 +147,13 @@ void InitRomsDialog::mameiniTerminate()
     m_scannen->setInstruction(tr("Done!"));
     m_scannen->setContent(kEmptyContent);
     main->frame->statusPanel(1)->setText(tr("Roms: ") + decodeText(main->state->settings().readText(kUiSection, "roms")));
+    // The game database is built either way; software lists that could not be read are said.
+    if (!result.softwareWritten)
+        m_scannen->setContent(tr("The software lists were not changed: %1").arg(decodeText(result.softwareError)));
+    else if (!result.softwareFaults.empty())
+        m_scannen->setContent(tr("Software lists that could not be read whole: %1")
+                                  .arg(decodeText(result.softwareFaults.front())
+                                       + (result.softwareFaults.size() > 1 ? QStringLiteral(" …") : QString())));
     if (!result.databaseSaved)
         m_scannen->setContent(tr("The game database could not be written: %1").arg(decodeText(result.saveError)));
     m_scannen->setOkEnabled(true);

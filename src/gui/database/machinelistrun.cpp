@@ -2,6 +2,7 @@
 
 #include "core/database/romaudit.h"
 #include "core/database/streamedmachinelist.h"
+#include "core/software/softwarebuild.h"
 
 #include "gui/frame/emulatorinicontroller.h"
 #include "gui/frame/processrunner.h"
@@ -174,6 +175,14 @@ InitialisationResult MachineListRun::buildDatabase(RunState &state, EmulatorIniC
     // The wizard runs before start-up reads the database; the core checks the file itself.
     request.databaseUnreadable = m_flow == InitFlow::Reinitialise && !state.databaseLoaded();
     request.readList = m_list.get();
+    // A mame.ini without a hashpath line leaves the software lists to the folder the installed
+    // emulator names, as its configuration was last learnt.
+    if (emulatorIni && !FrontEndHashPath(request.frontDir)) {
+        if (const auto installation = emulatorIni->installation()) {
+            if (const std::string *hashpath = installation->installed.find("hashpath"))
+                request.installedHashPath = *hashpath;
+        }
+    }
     request.prefetch = m_list ? m_prefetch.get() : nullptr;
 
     // The window repaints only when events are let through, so the scan's lines and the bar go

@@ -209,7 +209,7 @@ void LaunchController::PlaySelectedGame()
                       .arg(decodeText(game->romname), decodeText(game->played)));
         return;
     }
-    m_state.launchArguments = game->romname;
+    m_state.launchArguments = StartArguments(game->romname, false, m_software);
     if (!m_run.preferences().showCommand)
         RendererStartup(m_mame->startupInfo(), rendererNone());
     QString error;
@@ -221,7 +221,7 @@ void LaunchController::PlaySelectedGame()
     m_run.cycleTimer()->stop();
     const bool recording = m_state.recordRequested;
     if (m_state.recordRequested) {
-        m_state.launchArguments = StartArguments(game->romname, true);
+        m_state.launchArguments = StartArguments(game->romname, true, m_software);
         m_state.recordRequested = false;
     }
     m_previousPlayed = game->played;
@@ -232,6 +232,22 @@ void LaunchController::PlaySelectedGame()
     startEmulator(GameCommandLine(encodePath(m_run.emulatorFile()), encodePath(decodeText(m_run.preferences().commandLine)),
                                   m_state.launchArguments),
                   recording);
+}
+
+void LaunchController::PlaySoftware(const QString &machine, const QString &item, bool record)
+{
+    const Tgameinfo *game = m_run.selectedGame();
+    if (!game || decodeText(game->romname) != machine)
+        return;
+    const std::string name = encodeText(item);
+    if (!isSetName(name)) {
+        showError(tr("'%1' is not a set name the emulator uses: it cannot be started.").arg(item));
+        return;
+    }
+    m_software = name;
+    m_state.recordRequested = record;
+    PlaySelectedGame();
+    m_software.clear();
 }
 
 void LaunchController::RecordSelectedGame()

@@ -41,6 +41,10 @@ public slots:
     void PlaySelectedGame();
     void RecordSelectedGame();
     void PlaybackSelectedGame();
+    // The selected machine with a software item of its lists (machine and item one argument
+    // each), counted, and recorded when asked, as a game start is; refused for a name the
+    // emulator may not be given, or when machine is not the selected one.
+    void PlaySoftware(const QString &machine, const QString &item, bool record = false);
     // The tool buttons and the Game Details "Play" button check for an emulator first.
     void playFromToolButton();
     void recordFromToolButton();
@@ -80,6 +84,7 @@ private:
     Tgameinfo m_runningGame;     // the record as started, written back at the end
     std::string m_previousPlayed; // restored when the emulator cannot be started
     QString m_startFailure;
+    std::string m_software; // the item of the start under way, empty for a plain game
 };
 
 } // namespace kestrune

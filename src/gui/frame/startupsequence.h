@@ -69,6 +69,7 @@ public:
         LoadDatabase,      // run state
         PlaybackEntries,   // emulator
         Appearance,        // preferences: list background, list and pane fonts, scrolling
+        LoadSoftware,      // software: ini/software.dat and the machines' lists
         GameListBuild,     // game list: colours, the list, the search again, the selection
         DataFiles,         // run state: history and mameinfo.dat read on a worker thread
         Count

@@ -351,6 +351,7 @@ bool GameListController::eventFilter(QObject *watched, QEvent *event)
 void GameListController::rebuildInto(const std::function<void()> &fill)
 {
     m_filter.playableOnly = m_state.preferences().showPlayable;
+    m_filter.softwareOnly = m_state.preferences().softwareOnly;
     // The selected game stays selected across a rebuild when it is still listed, found by its
     // name; otherwise the top row is. Keeping the row number instead would put the highlight on
     // an unrelated game after a search, and Play Game would start that one. A reset model

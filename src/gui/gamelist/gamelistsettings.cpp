@@ -86,6 +86,7 @@ void GameListController::applySettings()
     m_filter.clones = p.showClones;
     m_filter.noGoodDump = p.showNoDump;
     m_filter.playableOnly = p.showPlayable;
+    m_filter.softwareOnly = p.softwareOnly;
     m_filter.includeUnavailable = ui(s, "showbadroms") == "1";
     m_filter.favouritesOnly = ui(s, "showfav") == "1";
 

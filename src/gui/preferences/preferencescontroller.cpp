@@ -189,6 +189,7 @@ void PreferencesController::showControls()
     d->showclones->setChecked(p.showClones);
     d->nodump->setChecked(p.showNoDump);
     d->onlygood->setChecked(p.showPlayable);
+    d->onlysoftware->setChecked(p.softwareOnly);
     d->videosound->setChecked(p.videoSound);
     d->videovolume->setValue(p.videoVolume);
     d->videoinscreenshot->setChecked(p.videoInScreenshot);
@@ -301,6 +302,10 @@ void PreferencesController::connectLiveControls()
     live(d->onlygood, &Preferences::showPlayable, [this](bool on) {
         if (m_gameList)
             m_gameList->filter().playableOnly = on;
+    });
+    live(d->onlysoftware, &Preferences::softwareOnly, [this](bool on) {
+        if (m_gameList)
+            m_gameList->filter().softwareOnly = on;
     });
     live(d->Toolbarskinned, &Preferences::skinned);
     live(d->xarcadegui, &Preferences::xarcadeNav);

@@ -250,8 +250,9 @@ void PreferencesDialog::buildOptionsTab()
     showclones = box("showclones");
     nodump = box("nodump");
     onlygood = box("onlygood");
+    onlysoftware = box("onlysoftware");
     auto *romsLayout = new QVBoxLayout(roms);
-    for (QCheckBox *check : {showclones, nodump, onlygood})
+    for (QCheckBox *check : {showclones, nodump, onlygood, onlysoftware})
         romsLayout->addWidget(check);
 
     auto *videos = new QGroupBox(tab);
@@ -519,6 +520,7 @@ void PreferencesDialog::retranslateUi()
     showclones->setText(tr("Enable Clones"));
     nodump->setText(tr("Enable Bad Rom Dumps"));
     onlygood->setText(tr("Only Show Playable Roms"));
+    onlysoftware->setText(tr("Only Show Machines With Software"));
     m_videoGroup->setTitle(tr("Videos"));
     videosound->setText(tr("Play video sound"));
     videovolume->setToolTip(tr("Volume of the video sound"));
@@ -621,6 +623,7 @@ void PreferencesDialog::PreferencesDefault()
     showclones->setChecked(true);
     nodump->setChecked(true);
     onlygood->setChecked(false);
+    onlysoftware->setChecked(false);
     videosound->setChecked(false);
     videovolume->setValue(100);
     videoinscreenshot->setChecked(false);

@@ -96,6 +96,7 @@ public:
     QCheckBox *showclones = nullptr;
     QCheckBox *nodump = nullptr;
     QCheckBox *onlygood = nullptr;
+    QCheckBox *onlysoftware = nullptr; // consoles and computers only with an available software item
     // Videos: their sound and its volume (0–100), and videos in the combined pane.
     QCheckBox *videosound = nullptr;
     QSlider *videovolume = nullptr;

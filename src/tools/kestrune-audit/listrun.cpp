@@ -161,3 +161,59 @@ bool ReadListXml(const std::filesystem::path &emulator, const std::filesystem::p
 }
 
 } // namespace kestrune
+
+namespace kestrune {
+
+std::string ReadShowConfig(const std::filesystem::path &emulator, const std::filesystem::path &workingFolder)
+{
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
+        return {};
+    const std::string program = emulator.string();
+    const std::string folder = workingFolder.string();
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        return {};
+    }
+    if (pid == 0) {
+        ::setpgid(0, 0);
+        if (::chdir(folder.c_str()) == 0 && ::dup2(pipeFds[1], STDOUT_FILENO) >= 0) {
+            char *const argv[] = {const_cast<char *>(program.c_str()), const_cast<char *>("-showconfig"), nullptr};
+            ::execv(program.c_str(), argv);
+        }
+        ::_exit(127);
+    }
+    ::close(pipeFds[1]);
+    // It prints a few kilobytes in a tenth of a second; one that hangs is stopped after five.
+    std::string output;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    ::fcntl(pipeFds[0], F_SETFL, O_NONBLOCK);
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(pipeFds[0], buffer, sizeof buffer);
+        if (got > 0) {
+            output.append(buffer, static_cast<std::size_t>(got));
+            continue;
+        }
+        if (got == 0)
+            break;
+        if (errno != EAGAIN && errno != EINTR)
+            break;
+        if (std::chrono::steady_clock::now() > until) {
+            ::kill(-pid, SIGKILL);
+            output.clear();
+            break;
+        }
+        const timespec pause{0, 10'000'000};
+        ::nanosleep(&pause, nullptr);
+    }
+    ::close(pipeFds[0]);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return output;
+}
+
+} // namespace kestrune

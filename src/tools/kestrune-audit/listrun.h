@@ -28,4 +28,8 @@ bool ReadListXml(const std::filesystem::path &emulator, const std::filesystem::p
                  const std::filesystem::path &output, StreamedMachineList &list, std::string &error,
                  int quietSeconds = 0);
 
+// What the emulator's -showconfig prints (its configuration as installed), run in
+// workingFolder; empty when it cannot be run or does not end within a few seconds.
+std::string ReadShowConfig(const std::filesystem::path &emulator, const std::filesystem::path &workingFolder);
+
 } // namespace kestrune

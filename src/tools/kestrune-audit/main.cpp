@@ -11,6 +11,8 @@
 #include "core/emulator/commandline.h"
 #include "core/settings/settingsdefaults.h"
 #include "core/settings/settingsstore.h"
+#include "core/options/emulatorconfiguration.h"
+#include "core/software/softwarebuild.h"
 #include "core/text/strictconversion.h"
 #include "core/text/textutil.h"
 
@@ -43,9 +45,14 @@ entry Setup > "Initialize Roms" does:
      after re-initializing" is set (keepcounters=1). The favourites are erased when "Reset
      Favorites after re-initializing" is set (keepfav=1);
   4. stores mameversion and roms (and an erased favourites section) in ini/kestrune.ini,
-     when that file exists.
+     when that file exists;
+  5. reads the software lists in the folders of the emulator's hashpath (mame.ini's line,
+     else what the emulator's -showconfig says, else /usr/share/games/mame/hash), audits
+     their items in the same ROM folders and writes ini/software.dat, and the software lists
+     of every machine to ini/softwarelists.dat (both left as they were when no list is found).
 
-Progress goes to standard error; a summary (games per status code) to standard output.
+Progress goes to standard error; a summary (games and software items per status code) to
+standard output.
 Do not run it while Kestrune itself has the folder open: Kestrune writes its database and
 settings back when it closes.
 
@@ -176,6 +183,7 @@ int main(int argc, char **argv)
     StreamedMachineList streamed;
     const StreamedMachineList *readList = nullptr;
     std::unique_ptr<ArchivePrefetch> prefetch;
+    std::string mameFile;
     if (!listFile.empty()) {
         machineList = fs::absolute(listFile, ec);
         deleteList = false;
@@ -184,7 +192,7 @@ int main(int argc, char **argv)
             return 1;
         }
     } else {
-        std::string mameFile = settings.readText(kUiSection, "mamefile");
+        mameFile = settings.readText(kUiSection, "mamefile");
         if (mameFile.empty() || !isPlainFileName(mameFile) || !isFile(frontDir / mameFile))
             mameFile = detectEmulator(frontDir);
         if (mameFile.empty()) {
@@ -244,6 +252,11 @@ int main(int argc, char **argv)
     request.readList = readList;
     request.prefetch = prefetch.get();
     request.scanDate = shortDate();
+    if (!mameFile.empty() && !FrontEndHashPath(frontDir)) {
+        const EmulatorConfiguration installed = ParseShowConfig(ReadShowConfig(frontDir / mameFile, frontDir));
+        if (const std::string *hashpath = installed.find("hashpath"))
+            request.installedHashPath = *hashpath;
+    }
     const InitialisationResult result = RunRomInitialisation(request, settings, database, callbacks);
     if (!result.ok) {
         std::cerr << "kestrune-audit: " << result.error << '\n';
@@ -269,6 +282,17 @@ int main(int argc, char **argv)
                   << result.statusCounts[static_cast<std::size_t>(code)] << '\n';
     }
     std::cout << "Roms: " << settings.readText(kUiSection, "roms") << '\n';
+    if (result.softwareWritten) {
+        std::cout << "Software items: " << result.softwareItems << '\n';
+        for (int code = 0; code <= 6; ++code) {
+            if (const std::size_t n = result.softwareCounts[static_cast<std::size_t>(code)])
+                std::cout << "Software " << code << ' ' << StatusText(std::to_string(code)) << ": " << n << '\n';
+        }
+    } else {
+        std::cerr << "kestrune-audit: " << result.softwareError << '\n';
+    }
+    for (const std::string &fault : result.softwareFaults)
+        std::cerr << "kestrune-audit: software list " << fault << '\n';
     std::cout << "Bad roms: " << result.badRoms.size() << '\n';
     if (result.countersCarriedOver)
         std::cout << "Play counters carried over\n";
