@@ -8,6 +8,7 @@
 
 #include "core/media/artworkarchives.h"
 #include "core/media/artworklookup.h"
+#include "gui/media/artworklookahead.h"
 #include "gui/media/imagepane.h"
 #include "gui/media/paneareacontroller.h"
 #include "support/zipwriter.h"
@@ -21,6 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 
@@ -194,6 +196,60 @@ BENCHMARK(BM_ScreenshotRowChange)
     ->ArgsProduct({{1, 0}, {320, 640}, {0, 1, 2, 3, 4}})
     ->ArgNames({"archive", "width", "kernel"})
     ->Unit(benchmark::kMillisecond);
+
+// Scrolling down the list one row every 16 ms on the Screenshot tab, the 640 × 480 pictures
+// coming out of the archive, with the look-ahead preparing the rows around the selection: the
+// time from the selection change to the picture painted. Argument: the kernel.
+void BM_RowChangeWhileScrolling(benchmark::State &state)
+{
+    Panes panes(true);
+    panes.controller->ApplyResamplingFilter(state.range(0));
+    // The list: every odd entry of the archive holds a 640 × 480 picture.
+    std::vector<Tgameinfo> rows(kEntries / 2);
+    for (int i = 0; i < kEntries / 2; ++i)
+        rows[static_cast<std::size_t>(i)].romname = gameName(2 * i + 1);
+    panes.controller->gameAtRow = [&rows](int row) -> const Tgameinfo * {
+        return row >= 0 && row < static_cast<int>(rows.size()) ? &rows[static_cast<std::size_t>(row)] : nullptr;
+    };
+    // The list rests on its first row for a moment before the scrolling starts, as it does
+    // before a player holds an arrow key down.
+    int row = 0;
+    panes.game = rows[0];
+    panes.controller->followSelection(0);
+    panes.controller->RefreshPanes();
+    panes.paint();
+    const auto rest = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - rest < std::chrono::milliseconds(200))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    row = 1;
+    int fromCache = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        panes.game = rows[static_cast<std::size_t>(row)];
+        panes.controller->followSelection(row);
+        const int resamples = panes.controller->snap()->resampleCount();
+        panes.controller->RefreshPanes();
+        panes.paint();
+        const auto painted = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(painted - start).count());
+        fromCache += panes.controller->snap()->resampleCount() == resamples;
+        row = (row + 1) % static_cast<int>(rows.size());
+        while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(16))
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    if (panes.controller->snap()->picture().width() != 640)
+        state.SkipWithError("the picture did not load");
+    state.SetLabel(kernelName(static_cast<int>(state.range(0))));
+    state.counters["prepared"] = benchmark::Counter(fromCache, benchmark::Counter::kAvgIterations);
+    state.counters["cacheMB"] = static_cast<double>(panes.controller->lookahead().peakBytes()) / (1 << 20);
+}
+// A fixed number of rows: the time counted is the row change's, the 16 ms between them are not.
+BENCHMARK(BM_RowChangeWhileScrolling)
+    ->DenseRange(0, 4)
+    ->ArgName("kernel")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(100);
 
 // The parts of one archive row change for a 640 × 480 picture: extraction, decoding,
 // resampling (first paint) and a repaint that only copies the kept result.

@@ -9,6 +9,7 @@
 
 #include "core/media/artworkarchives.h"
 #include "gui/gamelist/gameicons.h"
+#include "gui/gamelist/gamelistdelegate.h"
 #include "gui/gamelist/gamelistmodel.h"
 
 #include <QApplication>
@@ -18,6 +19,10 @@
 #include <QTableView>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace kestrune {
 namespace {
@@ -114,6 +119,28 @@ void BM_ColumnSort(benchmark::State &state)
 }
 BENCHMARK(BM_ColumnSort)->Unit(benchmark::kMillisecond);
 
+// The anchor of the column sort: std::sort of the same keys (Game Name and Company, taking
+// turns) held as plain strings, compared as bytes.
+void BM_SortKeysAsStrings(benchmark::State &state)
+{
+    std::vector<std::string> keys[2];
+    for (const std::string &line : database()) {
+        const auto fields = SplitGameLine(line);
+        keys[0].emplace_back(fields[static_cast<int>(LineField::Description)]);
+        keys[1].emplace_back(fields[static_cast<int>(LineField::Manufacturer)]);
+    }
+    int turn = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<std::string> work = keys[turn];
+        turn = 1 - turn;
+        state.ResumeTiming();
+        std::sort(work.begin(), work.end());
+        benchmark::DoNotOptimize(work.data());
+    }
+}
+BENCHMARK(BM_SortKeysAsStrings)->Unit(benchmark::kMillisecond);
+
 // What the user waits for after a keystroke: the rebuild, the model reset and the first screen
 // of rows painted by the details view (icons resolved on first paint, 19 columns).
 void BM_RebuildAndPaintFirstScreen(benchmark::State &state)
@@ -127,6 +154,8 @@ void BM_RebuildAndPaintFirstScreen(benchmark::State &state)
     GameListModel model(listed, icons);
     QTableView view;
     view.setModel(&model);
+    view.setItemDelegate(new GameListDelegate(&view));
+    view.setWordWrap(false); // as the program's details view
     view.verticalHeader()->hide();
     view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view.verticalHeader()->setDefaultSectionSize(view.fontMetrics().height() + 4);
@@ -142,8 +171,10 @@ void BM_RebuildAndPaintFirstScreen(benchmark::State &state)
 }
 BENCHMARK(BM_RebuildAndPaintFirstScreen)->Unit(benchmark::kMillisecond);
 
-// Painting alone, rows already resolved (scrolling back over seen rows).
-void BM_PaintFirstScreen(benchmark::State &state)
+// Painting alone, rows already resolved (scrolling back over seen rows). The second one paints
+// the cells as the style does by itself, the way the list painted them before it drew its own:
+// the figure to hold the first one against in the same run.
+void paintFirstScreen(benchmark::State &state, bool ownCells)
 {
     const DatabaseList &lines = database();
     SettingsStore store("/nonexistent/kestrune.ini");
@@ -156,6 +187,9 @@ void BM_PaintFirstScreen(benchmark::State &state)
     model.endRebuild();
     QTableView view;
     view.setModel(&model);
+    if (ownCells)
+        view.setItemDelegate(new GameListDelegate(&view));
+    view.setWordWrap(false);
     view.verticalHeader()->hide();
     view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view.verticalHeader()->setDefaultSectionSize(view.fontMetrics().height() + 4);
@@ -164,7 +198,18 @@ void BM_PaintFirstScreen(benchmark::State &state)
     for (auto _ : state)
         view.render(&target);
 }
+
+void BM_PaintFirstScreen(benchmark::State &state)
+{
+    paintFirstScreen(state, true);
+}
 BENCHMARK(BM_PaintFirstScreen)->Unit(benchmark::kMillisecond);
+
+void BM_PaintFirstScreenStyleCells(benchmark::State &state)
+{
+    paintFirstScreen(state, false);
+}
+BENCHMARK(BM_PaintFirstScreenStyleCells)->Unit(benchmark::kMillisecond);
 
 // The list style after a rebuild: the view lays out every row again (uniform sizes), then
 // paints the first screen.

@@ -1,11 +1,16 @@
+#include "core/emulator/launchplan.h"
 #include "core/gamelist/articles.h"
 #include "core/gamelist/favourites.h"
 #include "core/gamelist/gamesorter.h"
 #include "core/settings/settingsstore.h"
+#include "core/text/strictconversion.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -117,6 +122,92 @@ TEST(GameSorter, PlayCountsAndPlayTimesSortByValue)
         EXPECT_EQ(romOrder(lines), c.ascending) << static_cast<int>(c.column);
         sorter.columnClick(lines, static_cast<int>(c.column), true);
         EXPECT_EQ(romOrder(lines), Roms(c.ascending.rbegin(), c.ascending.rend())) << static_cast<int>(c.column);
+    }
+}
+
+// The sort compares packed keys and looks at the texts only on a tie; the lines must come out
+// exactly as sorting by the texts themselves puts them, equal keys included. Texts here share
+// long starts, differ only in letter case, end exactly at the packed length or just beyond it,
+// hold bytes above 127 and zero bytes, so that every way through the key comparison is taken.
+TEST(GameSorter, KeysGiveTheOrderOfTheTextsThemselvesForEveryColumn)
+{
+    std::mt19937 random(7);
+    const std::vector<std::string> starts = {"", "a", "A", "street fighter ii", "Street Fighter II", "0123456789abcdef",
+                                             "0123456789ABCDEF", "pac-man ", "\xc3\xa9t\xc3\xa9", "_under", std::string("ab\0c", 4)};
+    const std::vector<std::string> ends = {"", "", "x", "X", " (set 1)", " (set 2)", "g", std::string(1, '\0'), "9", "10"};
+    const auto text = [&] { return starts[random() % starts.size()] + ends[random() % ends.size()]; };
+    const std::vector<std::string> counts = {"", "0", "9", "10", "x", "-1", "007"};
+    const std::vector<std::string> times = {"", "00:00:00", "20:00:00", "100:00:00", "1-2-3", "00:01:30"};
+    DatabaseList original;
+    for (int i = 0; i < 3000; ++i) {
+        Tgameinfo g;
+        g.availability = i % 2 ? "1" : "0";
+        g.romname = "r" + std::to_string(i % 700);
+        g.description = text();
+        g.manufacturer = text();
+        g.year = random() % 5 ? text().substr(0, 4) : text();
+        g.played = counts[random() % counts.size()];
+        g.playtime = times[random() % times.size()];
+        g.cloneof = text();
+        g.status = std::to_string(random() % 9);
+        original.push_back(FullGameLine(g));
+    }
+    // The year is cut to four characters by the rewrite whatever the sort; the reference
+    // starts from lines that are already cut.
+    GameSorter cutter;
+    cutter.columnClick(original, 0, false);
+
+    for (int column = 0; column < kGameColumnCount; ++column) {
+        GameSorter sorter;
+        // The first click sorts one way, the second the other, both from the same lines.
+        for (int click = 0; click < 2; ++click) {
+            DatabaseList lines = original;
+            sorter.columnClick(lines, column, true);
+            const bool down = sorter.isDescending(column);
+
+            const LineField field = [&] {
+                static const LineField fields[] = {
+                    LineField::Description, LineField::Year, LineField::Manufacturer, LineField::Category,
+                    LineField::Bios, LineField::Sound, LineField::Video, LineField::Resolution, LineField::Orientation,
+                    LineField::ControlType, LineField::Frequency, LineField::VerAdded, LineField::SourceFile,
+                    LineField::Players, LineField::Played, LineField::PlayTime, LineField::CloneOf,
+                    LineField::RomName, LineField::Status};
+                return fields[column];
+            }();
+            std::vector<std::string> keys;
+            for (const std::string &l : original)
+                keys.emplace_back(SplitGameLine(l)[static_cast<int>(field)]);
+            const auto value = [&](const std::string &k) -> std::optional<std::uint64_t> {
+                if (field == LineField::PlayTime)
+                    return ParsePlayTime(k);
+                if (field == LineField::Played) {
+                    const auto n = parseDecimal(k);
+                    if (n && *n >= 0)
+                        return static_cast<std::uint64_t>(*n);
+                }
+                return std::nullopt;
+            };
+            const auto compare = [&](std::size_t x, std::size_t y) {
+                if (field == LineField::Played || field == LineField::PlayTime) {
+                    const auto a = value(keys[x]), b = value(keys[y]);
+                    if (a.has_value() != b.has_value())
+                        return a ? 1 : -1;
+                    if (a)
+                        return *a == *b ? 0 : *a < *b ? -1 : 1;
+                }
+                return CompareSortText(keys[x], keys[y]);
+            };
+            std::vector<std::size_t> order(original.size());
+            std::iota(order.begin(), order.end(), std::size_t{0});
+            std::sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+                const int c = compare(x, y);
+                return down ? c > 0 : c < 0;
+            });
+            DatabaseList expected;
+            for (std::size_t i : order)
+                expected.push_back(original[i]);
+            EXPECT_EQ(lines, expected) << "column " << column << (down ? " descending" : " ascending");
+        }
     }
 }
 

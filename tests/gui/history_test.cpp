@@ -275,7 +275,9 @@ TEST(CombinedPane, TheTextBelowTheScreenshotFollowsTheSelection)
     EXPECT_TRUE(below->isVisible());
     const auto shows = [&](const char *text) { return below->shownText().contains(QString::fromUtf8(text)); };
     ASSERT_EQ(h.list().selectedRow(), 0);
-    EXPECT_TRUE(shows("Donkey Kong.")) << "at start: " << below->shownText().toStdString();
+    // The texts are read after the window shows: the start's text arrives without a click.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shows("Donkey Kong."); }, 5000))
+        << "at start: " << below->shownText().toStdString();
 
     h.choose(1);
     EXPECT_TRUE(shows("Galaga.")) << "after a key: " << below->shownText().toStdString();

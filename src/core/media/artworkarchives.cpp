@@ -26,20 +26,56 @@ void ArtworkArchives::open(ArtworkKind kind, const std::filesystem::path &folder
     ZipArchive &zip = archive(kind);
     zip.close();
     m_pictureIndex[static_cast<std::size_t>(kind)].clear();
+    m_paths[static_cast<std::size_t>(kind)].clear();
     if (kind == ArtworkKind::Icons)
         m_iconNames.clear();
     const std::filesystem::path path = folder / archiveName(kind);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
         return;
+    // Taken before the directory is read: a file changed while it is read has another stamp.
+    const FileStamp stamp = StampOf(path);
     if (!zip.open(path))
         return;
+    m_paths[static_cast<std::size_t>(kind)] = path;
+    m_stamps[static_cast<std::size_t>(kind)] = stamp;
     if (kind == ArtworkKind::Icons) {
         for (const auto &name : zip.entryNames())
             m_iconNames.insert(toLowerAscii(name));
     } else {
         indexPictures(kind);
     }
+}
+
+void ArtworkArchives::takeOver(ArtworkKind kind, ArtworkArchives &other)
+{
+    if (kind == ArtworkKind::Count || &other == this)
+        return;
+    const auto k = static_cast<std::size_t>(kind);
+    m_archives[k].close();
+    m_archives[k] = std::move(other.m_archives[k]);
+    m_pictureIndex[k] = std::move(other.m_pictureIndex[k]);
+    other.m_pictureIndex[k].clear();
+    m_paths[k] = std::move(other.m_paths[k]);
+    other.m_paths[k].clear();
+    m_stamps[k] = other.m_stamps[k];
+    if (kind == ArtworkKind::Icons)
+        m_iconNames = std::move(other.m_iconNames);
+}
+
+const std::filesystem::path &ArtworkArchives::path(ArtworkKind kind) const
+{
+    static const std::filesystem::path none;
+    if (kind == ArtworkKind::Count || !available(kind))
+        return none;
+    return m_paths[static_cast<std::size_t>(kind)];
+}
+
+FileStamp ArtworkArchives::openedStamp(ArtworkKind kind) const
+{
+    if (kind == ArtworkKind::Count || !available(kind))
+        return {};
+    return m_stamps[static_cast<std::size_t>(kind)];
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/media/filestamp.h"
 #include "core/media/ziparchive.h"
 
 #include <array>
@@ -25,6 +26,13 @@ public:
     // collected, lower-cased, for look-ups without regard to case.
     void open(ArtworkKind kind, const std::filesystem::path &folder);
     void closeAll();
+    // Moves the archive of a kind, open or not, with its name index out of other into this
+    // one, which closes its own first. Archives are opened off the user-interface thread into
+    // an object of their own and taken over once open.
+    void takeOver(ArtworkKind kind, ArtworkArchives &other);
+    // The file an available archive was opened from (empty otherwise) and its stamp then.
+    const std::filesystem::path &path(ArtworkKind kind) const;
+    FileStamp openedStamp(ArtworkKind kind) const;
 
     bool available(ArtworkKind kind) const;
     ZipArchive &archive(ArtworkKind kind);
@@ -66,6 +74,8 @@ private:
 
     std::array<ZipArchive, static_cast<std::size_t>(ArtworkKind::Count)> m_archives;
     std::array<NameIndex, static_cast<std::size_t>(ArtworkKind::Count)> m_pictureIndex;
+    std::array<std::filesystem::path, static_cast<std::size_t>(ArtworkKind::Count)> m_paths;
+    std::array<FileStamp, static_cast<std::size_t>(ArtworkKind::Count)> m_stamps;
     std::unordered_set<std::string> m_iconNames;
     std::string m_buffer;
 };

@@ -185,6 +185,11 @@ void ZipArchive::Closer::operator()(zip *archive) const
     zip_discard(archive);
 }
 
+void ZipArchive::prepareForThreads()
+{
+    keepLocalTimeZoneLoaded();
+}
+
 ZipArchive::ZipArchive() = default;
 ZipArchive::~ZipArchive() = default;
 ZipArchive::ZipArchive(ZipArchive &&) noexcept = default;

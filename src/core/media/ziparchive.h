@@ -25,6 +25,10 @@ public:
 
     bool open(const std::filesystem::path &path, std::string *error = nullptr);
     void close();
+    // Sets up what every open needs from the environment (the local time zone); open() does it
+    // too, but a program that opens archives on other threads calls this first, on its main
+    // thread, since changing the environment while another thread reads it is not safe.
+    static void prepareForThreads();
     bool isOpen() const { return m_zip != nullptr; }
 
     struct Entry

@@ -84,6 +84,12 @@ void AppWindows::createAll()
     // change of list mode puts the logo back. A game about to start stops the movie.
     panes = new PaneAreaController(*state, *frame, *sequence);
     QObject::connect(gameList, &GameListController::selectedRowChanged, panes, &PaneAreaController::restartCycling);
+    // The pictures of the rows around the selection are made ready ahead.
+    panes->gameAtRow = [this](int row) -> const Tgameinfo * {
+        ListedGames &listed = gameList->listed();
+        return listed.isValidRow(row) ? &listed.at(row) : nullptr;
+    };
+    QObject::connect(gameList, &GameListController::selectedRowChanged, panes, &PaneAreaController::followSelection);
     QObject::connect(gameList, &GameListController::clearPanesRequested, panes,
                      &PaneAreaController::showListModePlaceholders);
     QObject::connect(launch, &LaunchController::aboutToStartGame, panes, &PaneAreaController::ShowStaticPicture);

@@ -13,7 +13,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMovie>
+#include <QPromise>
+#include <QThreadPool>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace kestrune {
 
@@ -43,7 +47,80 @@ RunState::RunState(const QString &frontDir, QObject *parent)
     m_cycleTimer->setInterval(2000);
 }
 
-RunState::~RunState() = default;
+RunState::~RunState()
+{
+    // The workers write only into their own results, but they are not left running behind the run.
+    if (m_dataFiles.isValid())
+        m_dataFiles.waitForFinished();
+    if (m_archivesOpening.isValid())
+        m_archivesOpening.waitForFinished();
+}
+
+void RunState::openArtwork()
+{
+    // The icons are drawn with the first rows: they are opened here. The picture archives
+    // present are opened on a worker; whether each is there is known now, as the look-ups need.
+    m_artwork.open(ArtworkKind::Icons, std::filesystem::path(*m_preferences.folder("icondir")));
+    const std::pair<ArtworkKind, const char *> archives[] = {
+        {ArtworkKind::Snap, "snapdir"},         {ArtworkKind::Marquees, "marqueedir"},
+        {ArtworkKind::ControlPanel, "controldir"}, {ArtworkKind::Cabinets, "cabinetdir"},
+        {ArtworkKind::Flyers, "flyerdir"},      {ArtworkKind::Titles, "titledir"},
+    };
+    std::vector<std::pair<ArtworkKind, std::filesystem::path>> present;
+    for (const auto &[kind, key] : archives) {
+        const std::filesystem::path folder(*m_preferences.folder(key));
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(folder / ArtworkArchives::archiveName(kind), ec))
+            present.emplace_back(kind, folder);
+    }
+    if (present.empty())
+        return;
+    ZipArchive::prepareForThreads();
+    for (const auto &entry : present)
+        m_archivesPending.push_back(entry.first);
+    auto promise = std::make_shared<QPromise<std::shared_ptr<ArtworkArchives>>>();
+    m_archivesOpening = promise->future();
+    auto *watcher = new QFutureWatcher<std::shared_ptr<ArtworkArchives>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, &RunState::takeArchives);
+    connect(watcher, &QFutureWatcherBase::finished, watcher, &QObject::deleteLater);
+    watcher->setFuture(m_archivesOpening);
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, present] {
+        auto opened = std::make_shared<ArtworkArchives>();
+        for (const auto &[kind, folder] : present)
+            opened->open(kind, folder);
+        promise->addResult(std::move(opened));
+        promise->finish();
+    });
+}
+
+void RunState::takeArchives()
+{
+    if (!m_archivesOpening.isValid())
+        return;
+    m_archivesOpening.waitForFinished();
+    const std::shared_ptr<ArtworkArchives> opened =
+        m_archivesOpening.resultCount() > 0 ? m_archivesOpening.result() : nullptr;
+    m_archivesOpening = {};
+    if (opened) {
+        for (const ArtworkKind kind : m_archivesPending)
+            m_artwork.takeOver(kind, *opened);
+    }
+    m_archivesPending.clear();
+    emit artworkOpened();
+}
+
+ArtworkArchives &RunState::artwork()
+{
+    takeArchives();
+    return m_artwork;
+}
+
+bool RunState::archiveOpenOrOpening(ArtworkKind kind) const
+{
+    return m_artwork.available(kind) ||
+           std::find(m_archivesPending.begin(), m_archivesPending.end(), kind) != m_archivesPending.end();
+}
 
 void RunState::hookInto(StartupSequence &sequence, QWidget *messageParent)
 {
@@ -65,16 +142,7 @@ void RunState::hookInto(StartupSequence &sequence, QWidget *messageParent)
         m_preferences.read(*m_settings);
         m_favoritesCount = ReadIntSetting(*m_settings, kFavoritesSection, "count") & 0xff;
     });
-    sequence.add(S::Show::OpenArtwork, [this] {
-        const std::pair<ArtworkKind, const char *> archives[] = {
-            {ArtworkKind::Icons, "icondir"},           {ArtworkKind::Snap, "snapdir"},
-            {ArtworkKind::Marquees, "marqueedir"},     {ArtworkKind::ControlPanel, "controldir"},
-            {ArtworkKind::Cabinets, "cabinetdir"},     {ArtworkKind::Flyers, "flyerdir"},
-            {ArtworkKind::Titles, "titledir"},
-        };
-        for (const auto &[kind, key] : archives)
-            m_artwork.open(kind, std::filesystem::path(*m_preferences.folder(key)));
-    });
+    sequence.add(S::Show::OpenArtwork, [this] { openArtwork(); });
     sequence.add(S::Show::CycleTimer, [this] {
         m_cycleTimer->setInterval(m_preferences.cycleTime * 1000);
         if (m_preferences.cycle)
@@ -84,10 +152,19 @@ void RunState::hookInto(StartupSequence &sequence, QWidget *messageParent)
     sequence.add(S::Activation::MarkActivated, [this] { m_activationDone = true; });
     sequence.add(S::Activation::EmulatorFromSettings, [this] { takeEmulatorFromSettings(); });
     sequence.add(S::Activation::LoadDatabase, [this] { loadDatabase(); });
+    sequence.add(S::Activation::DataFiles, [this] {
+        // Started once the rows the activation built are painted: reading tens of megabytes
+        // beside the first paint slows that paint down by more than the files take to read.
+        m_dataFilesScheduled = true;
+        QTimer::singleShot(0, this, &RunState::startLoadingDataFiles);
+    });
 
     // 1. The database: only a list that was loaded is written back.
     sequence.add(S::Close::SaveDatabase, [this] { saveDatabaseNow(); });
-    sequence.add(S::Close::CloseArtwork, [this] { m_artwork.closeAll(); });
+    sequence.add(S::Close::CloseArtwork, [this] {
+        takeArchives();
+        m_artwork.closeAll();
+    });
     sequence.add(S::Close::WriteHideMouse, [this] { m_preferences.writeKeys(*m_settings, {"hidemouse"}); });
     sequence.add(S::Close::WriteCommandLine, [this] { m_preferences.writeKeys(*m_settings, {"commandline"}); });
     sequence.add(S::Close::WriteLanguage, [this] { m_preferences.writeKeys(*m_settings, {"language"}); });
@@ -161,11 +238,85 @@ void RunState::findDataFiles()
     std::error_code ec;
     m_catverPresent = std::filesystem::is_regular_file(front / "catver.ini", ec);
     m_nplayersPresent = std::filesystem::is_regular_file(front / "nplayers.ini", ec);
-    m_history.loadFromFolder(front);
     // The Movie tab is offered when MNG movies or videos (a build with Qt Multimedia) can play.
     m_movieLibraryPresent = QMovie::supportedFormats().contains("mng") || KESTRUNE_HAVE_MULTIMEDIA;
-    if (std::filesystem::is_regular_file(front / "mameinfo.dat", ec))
-        m_driverInfo.load(front / "mameinfo.dat");
+    // The texts themselves are read after the window shows, from this folder even when the
+    // settings name another front-end folder.
+    m_dataFolder = front;
+    m_textFilesPresent = std::filesystem::is_regular_file(front / "history.xml", ec) ||
+                         std::filesystem::is_regular_file(front / "history.dat", ec) ||
+                         std::filesystem::is_regular_file(front / "mameinfo.dat", ec);
+}
+
+void RunState::startLoadingDataFiles()
+{
+    if (m_dataFiles.isValid() || m_dataFilesTaken)
+        return;
+    m_dataFilesScheduled = false;
+    auto promise = std::make_shared<QPromise<std::shared_ptr<DataFiles>>>();
+    m_dataFiles = promise->future();
+    m_dataFilesWatcher = new QFutureWatcher<std::shared_ptr<DataFiles>>(this);
+    connect(m_dataFilesWatcher, &QFutureWatcherBase::finished, this, &RunState::takeDataFiles);
+    m_dataFilesWatcher->setFuture(m_dataFiles);
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, front = m_dataFolder.empty() ? frontPath() : m_dataFolder] {
+        auto files = std::make_shared<DataFiles>();
+        files->history.loadFromFolder(front);
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(front / "mameinfo.dat", ec))
+            files->driverInfo.load(front / "mameinfo.dat");
+        promise->addResult(std::move(files));
+        promise->finish();
+    });
+}
+
+void RunState::takeDataFiles()
+{
+    if (m_dataFilesTaken)
+        return;
+    // Asked for before the worker was started: it starts now, and the answer waits for it.
+    if (m_dataFilesScheduled)
+        startLoadingDataFiles();
+    if (!m_dataFiles.isValid())
+        return;
+    m_dataFiles.waitForFinished();
+    m_dataFilesTaken = true;
+    if (m_dataFiles.resultCount() > 0) {
+        const std::shared_ptr<DataFiles> files = m_dataFiles.result();
+        m_history = std::move(files->history);
+        m_driverInfo = std::move(files->driverInfo);
+    }
+    m_dataFiles = {};
+    emit dataFilesLoaded();
+}
+
+bool RunState::dataFilesLoading() const
+{
+    return (m_dataFilesScheduled || m_dataFiles.isValid()) && !m_dataFilesTaken;
+}
+
+const HistoryFile &RunState::history()
+{
+    takeDataFiles();
+    return m_history;
+}
+
+const DriverInfoFile &RunState::driverInfo()
+{
+    takeDataFiles();
+    return m_driverInfo;
+}
+
+bool RunState::historyLoaded()
+{
+    takeDataFiles();
+    return m_history.loaded();
+}
+
+bool RunState::mameinfoLoaded()
+{
+    takeDataFiles();
+    return m_driverInfo.loaded();
 }
 
 void RunState::writeFirstRunDefaults()

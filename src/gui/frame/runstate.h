@@ -8,6 +8,8 @@
 #include "core/settings/preferences.h"
 #include "core/settings/settingsstore.h"
 
+#include <QFuture>
+#include <QFutureWatcher>
 #include <QObject>
 #include <QString>
 
@@ -33,9 +35,11 @@ class StartupSequence;
 //   - the preferences: every switch and folder the Preferences dialog edits (preferences());
 //     features read them there when they need them and keep no copy;
 //   - the data files found at start: the history texts (history.xml, else history.dat) and
-//     the mameinfo.dat notes, each read once and indexed for look-ups; whether catver.ini
-//     and nplayers.ini exist, whether the movie format can be played;
-//   - the open artwork archives;
+//     the mameinfo.dat notes, each read once and indexed for look-ups on a worker thread
+//     after the window shows (see historyLoaded()); whether catver.ini and nplayers.ini
+//     exist, whether the movie format can be played;
+//   - the open artwork archives (the six picture archives are opened on a worker thread,
+//     see artwork());
 //   - the cycle timer (Timer1), the favourites count, the full-screen flag;
 //   - the selected game: the game list provides it and reports changes (selectedGameChanged).
 // Its own start-up and close steps (loading and saving the two files, reading the data files,
@@ -87,12 +91,31 @@ public:
     bool catverPresent() const { return m_catverPresent; }
     bool nplayersPresent() const { return m_nplayersPresent; }
     bool movieLibraryPresent() const { return m_movieLibraryPresent; }
-    // Either history file counts as "history available".
-    const HistoryFile &history() const { return m_history; }
-    const DriverInfoFile &driverInfo() const { return m_driverInfo; }
-    bool historyLoaded() const { return m_history.loaded(); }
-    bool mameinfoLoaded() const { return m_driverInfo.loaded(); }
-    ArtworkArchives &artwork() { return m_artwork; }
+    // The history and mameinfo.dat texts take a tenth of a second and more to read and index,
+    // so once the start-up has painted the list they go to a worker thread, and the window is
+    // there without them. Until the last start-up step has run they are simply not loaded;
+    // from then on, while the worker has not given them yet, these four wait for it, so that
+    // whatever asks gets the answer the files give; and when the worker is done, dataFilesLoaded() lets the panes and entries that show them catch up
+    // without being asked. Either history file counts as "history available".
+    const HistoryFile &history();
+    const DriverInfoFile &driverInfo();
+    bool historyLoaded();
+    bool mameinfoLoaded();
+    // Whether the worker is still reading them, and whether its texts are in; never wait.
+    bool dataFilesLoading() const;
+    bool dataFilesRead() const { return m_dataFilesTaken; }
+    // Whether a history file or mameinfo.dat was in the front-end folder at start: what stands
+    // in for "loaded" until they are read.
+    bool textFilesPresent() const { return m_textFilesPresent; }
+    // Reads them on a worker thread; once per run (soon after the last start-up step).
+    void startLoadingDataFiles();
+    // The archives opened at start. The icons are opened at once; the six picture archives,
+    // whose directories take a while to read, on a worker thread, so artwork() waits for them
+    // when they are still being opened, and artworkOpened() tells when they are in.
+    ArtworkArchives &artwork();
+    // Never waits: whether a picture archive of a kind is open or still being opened.
+    bool archiveOpenOrOpening(ArtworkKind kind) const;
+    bool artworkOpening() const { return m_archivesOpening.isValid(); }
 
     // --- the run -----------------------------------------------------------------------------
     QTimer *cycleTimer() const { return m_cycleTimer; }
@@ -117,6 +140,10 @@ signals:
     void selectedGameChanged();
     // The preferences' values changed (the dialog was confirmed or a live control changed).
     void preferencesChanged();
+    // The history and mameinfo.dat texts are in (either or both may be absent all the same).
+    void dataFilesLoaded();
+    // The picture archives opened at start are in (open, or unavailable when they failed).
+    void artworkOpened();
 
 private:
     void loadSettings();
@@ -125,6 +152,11 @@ private:
     void takeEmulatorFromSettings();
     void loadDatabase();
     void showSaveError(const QString &what, const std::string &reason);
+    // Takes the worker's texts over, waiting for it when it is still reading.
+    void takeDataFiles();
+    void openArtwork();
+    // Takes the archives opened by the worker over, waiting for it when it is still opening.
+    void takeArchives();
 
     QWidget *m_messageParent = nullptr;
     std::unique_ptr<SettingsStore> m_settings;
@@ -138,6 +170,20 @@ private:
     SelectedGameProvider m_selectedGame;
     HistoryFile m_history;
     DriverInfoFile m_driverInfo;
+    struct DataFiles
+    {
+        HistoryFile history;
+        DriverInfoFile driverInfo;
+    };
+    QFuture<std::shared_ptr<DataFiles>> m_dataFiles;
+    QFutureWatcher<std::shared_ptr<DataFiles>> *m_dataFilesWatcher = nullptr;
+    bool m_dataFilesTaken = false;
+    bool m_dataFilesScheduled = false;
+    bool m_textFilesPresent = false;
+    QFuture<std::shared_ptr<ArtworkArchives>> m_archivesOpening;
+    std::vector<ArtworkKind> m_archivesPending;
+    // The folder the data files are read from: the one the program started in.
+    std::filesystem::path m_dataFolder;
 
     bool m_settingsFileExisted = false;
     bool m_settingsUnreadable = false;

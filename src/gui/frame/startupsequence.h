@@ -38,7 +38,7 @@ public:
     enum class Creation {
         LoadSettings,      // run state: ini folder, settings store
         StopCycleTimer,    // run state
-        DataFiles,         // run state: catver.ini, nplayers.ini, history.dat, movies, mameinfo.dat
+        DataFiles,         // run state: catver.ini, nplayers.ini, movies
         BorderlessWindow,  // window: a full-screen start is borderless from the start
         MovieTab,          // window: no movie support hides the Movie tab
         DriverInfoEntries, // window: Game Driver Info needs mameinfo.dat
@@ -71,6 +71,7 @@ public:
         Appearance,        // preferences: list background, list and pane fonts, scrolling
         LoadSoftware,      // software: ini/software.dat and the machines' lists
         GameListBuild,     // game list: colours, the list, the search again, the selection
+        DataFiles,         // run state: history and mameinfo.dat read on a worker thread
         Count
     };
     enum class Close {

@@ -7,6 +7,7 @@
 #include "gui/frame/runstate.h"
 #include "gui/frame/startupsequence.h"
 #include "gui/gamelist/emptylisthint.h"
+#include "gui/gamelist/gamelistdelegate.h"
 #include "gui/gamelist/gamelistshared.h"
 
 #include <QActionGroup>
@@ -44,6 +45,8 @@ GameListController::GameListController(RunState &state, MainFrame &frame, Startu
     buildMenus();
     connectActions();
     sequence.add(StartupSequence::Show::GameListSettings, [this] { applySettings(); });
+    // mameinfo.dat is read after the window shows: its tool button appears when it is in.
+    connect(&state, &RunState::dataFilesLoaded, this, [this] { applyToolbarBoxes(m_toolbarBoxes); });
     sequence.add(StartupSequence::Activation::GameListBuild, [this] { buildAtActivation(); });
     // The list's keys in the close's order, each at its place among the others' keys.
     sequence.add(StartupSequence::Close::WriteColumns, [this] { writeSettings(CloseKeys::Columns); });
@@ -71,6 +74,7 @@ void GameListController::buildViews()
     m_table = new QTableView(m_stack);
     m_table->setObjectName(QStringLiteral("gameviewDetails"));
     m_table->setModel(m_model);
+    m_table->setItemDelegate(new GameListDelegate(m_table));
     m_table->setSortingEnabled(false);
     m_table->setShowGrid(false);
     m_table->setWordWrap(false);
@@ -252,15 +256,17 @@ bool GameListController::panesWaitForKeyRelease() const
 {
     // Tabs whose picture comes out of an archive (or the history text) wait for the key's
     // release, so that holding an arrow key does not extract artwork for every row passed.
-    const ArtworkArchives &art = m_state.artwork();
+    // An archive still being opened at start counts as open: the selection made by the start
+    // itself does not wait for it.
+    const auto archive = [this](ArtworkKind kind) { return m_state.archiveOpenOrOpening(kind); };
     switch (m_frame.PageControl1->currentIndex()) {
-    case 0: return art.available(ArtworkKind::Snap);
+    case 0: return archive(ArtworkKind::Snap);
     case 1: return true;
-    case 2: return art.available(ArtworkKind::Flyers);
-    case 3: return art.available(ArtworkKind::Cabinets);
-    case 4: return art.available(ArtworkKind::Marquees);
-    case 5: return art.available(ArtworkKind::ControlPanel);
-    case 6: return art.available(ArtworkKind::Titles);
+    case 2: return archive(ArtworkKind::Flyers);
+    case 3: return archive(ArtworkKind::Cabinets);
+    case 4: return archive(ArtworkKind::Marquees);
+    case 5: return archive(ArtworkKind::ControlPanel);
+    case 6: return archive(ArtworkKind::Titles);
     case 7: return true;
     default: return false;
     }
@@ -268,12 +274,11 @@ bool GameListController::panesWaitForKeyRelease() const
 
 void GameListController::refreshAfterKeyRelease()
 {
-    const ArtworkArchives &art = m_state.artwork();
     const int tab = m_frame.PageControl1->currentIndex();
     const ArtworkKind kinds[] = {ArtworkKind::Snap, ArtworkKind::Icons, ArtworkKind::Flyers, ArtworkKind::Cabinets,
                                  ArtworkKind::Marquees, ArtworkKind::ControlPanel, ArtworkKind::Titles};
     // Folder-backed panes were refreshed when the row changed.
-    if ((tab == 0 || (tab >= 2 && tab <= 6)) && !art.available(kinds[tab]))
+    if ((tab == 0 || (tab >= 2 && tab <= 6)) && !m_state.archiveOpenOrOpening(kinds[tab]))
         return;
     emit refreshPanesRequested();
 }

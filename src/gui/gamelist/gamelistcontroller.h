@@ -196,6 +196,8 @@ private:
     // form after a ROM re-initialisation.
     QString m_versionText;
     int m_searchBoxLeft = 0;
+    // The tool-bar boxes last applied: the Game Driver Info button waits for mameinfo.dat.
+    ToolbarBoxes m_toolbarBoxes{};
     QString m_typed;
     QElapsedTimer m_typedTimer;
 };

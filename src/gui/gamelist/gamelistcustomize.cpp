@@ -67,6 +67,7 @@ void GameListController::setSeparators(const ToolbarBoxes &boxes)
 
 void GameListController::applyToolbarBoxes(const ToolbarBoxes &boxes)
 {
+    m_toolbarBoxes = boxes;
     for (int i = 0; i < kToolbarBoxCount; ++i) {
         bool shown = boxes[static_cast<std::size_t>(i)];
         if (i == static_cast<int>(ToolbarBox::Info))

@@ -37,7 +37,7 @@ HistoryController::HistoryController(RunState &state, MainFrame &frame, StartupS
     , m_driverInfo(driverInfo)
     , m_gameDetails(gameDetails)
 {
-    (void)sequence; // the files are loaded with the run state's data files; nothing else at start
+    (void)sequence; // the files are the run state's; nothing else at start
     QWidget *historyPage = frame.PageControl1->widget(kHistoryTab);
     m_pane = new InfoTextPane(historyPage);
     m_pane->setObjectName(QStringLiteral("historyscherm"));
@@ -62,6 +62,13 @@ HistoryController::HistoryController(RunState &state, MainFrame &frame, StartupS
         connect(m_gameDetails, &GameDetailsDialog::previousClicked, this, [this] { moveDetails(-1); });
         connect(m_gameDetails, &GameDetailsDialog::playClicked, this, [this] { m_frame.actPlayGame->trigger(); });
     }
+
+    // The files are read after the window shows: the History tab shown meanwhile gets its text
+    // when they are in (the text below the screenshot comes with the combined pane's layout).
+    connect(&state, &RunState::dataFilesLoaded, this, [this] {
+        if (m_frame.PageControl1->currentIndex() == kHistoryTab)
+            BuildInfoText();
+    });
 }
 
 void HistoryController::BuildInfoText()

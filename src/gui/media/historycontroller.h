@@ -18,7 +18,7 @@ class StartupSequence;
 // The history and driver texts: the History tab's pane (historyscherm) and the pane below the
 // screenshot (historyscherm2, shown by the combined pane), the Game Driver Info and Game
 // Details windows and their four commands. The texts come from the history and mameinfo files
-// the run state loaded at start.
+// the run state reads after the window shows.
 class HistoryController : public QObject
 {
     Q_OBJECT

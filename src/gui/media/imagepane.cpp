@@ -15,15 +15,32 @@ ImagePane::ImagePane(QWidget *parent)
     setMinimumSize(1, 1);
 }
 
-void ImagePane::setPicture(const QImage &picture)
+QImage ImagePane::paneFormat(const QImage &picture)
 {
     // Opaque pictures (most screenshots) stay 0xffRRGGBB; others become premultiplied ARGB. Both
     // keep alpha in the fourth byte, as the resampler wants, and both paint without conversion.
     if (picture.isNull())
-        m_picture = QImage();
-    else
-        m_picture = picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                                      : QImage::Format_RGB32);
+        return QImage();
+    return picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                             : QImage::Format_RGB32);
+}
+
+void ImagePane::setPicture(const QImage &picture)
+{
+    m_picture = paneFormat(picture);
+    m_placeholder = false;
+    update();
+}
+
+void ImagePane::setPrepared(const QImage &picture, const QImage &scaled, const QRect &full, const QRect &visible,
+                            ResampleKernel kernel)
+{
+    m_picture = picture;
+    m_scaled = scaled;
+    m_scaledPicture = m_picture.cacheKey();
+    m_scaledFull = full;
+    m_scaledVisible = visible;
+    m_scaledKernel = kernel;
     m_placeholder = false;
     update();
 }
@@ -48,15 +65,20 @@ bool ImagePane::loadPng(const std::string &bytes)
     return true;
 }
 
-bool ImagePane::loadPngFile(const std::filesystem::path &file)
+QImage ImagePane::decodePngFile(const std::filesystem::path &file)
 {
     QFile f(QString::fromStdString(file.string()));
     if (!f.open(QIODevice::ReadOnly))
-        return false;
+        return {};
     // Artwork files are small; one bigger than any archive entry may be is not one.
     if (f.size() > static_cast<qint64>(ArtworkArchives::kEntryLimit))
-        return false;
-    const QImage image = decodePng(f.readAll());
+        return {};
+    return decodePng(f.readAll());
+}
+
+bool ImagePane::loadPngFile(const std::filesystem::path &file)
+{
+    const QImage image = decodePngFile(file);
     if (image.isNull())
         return false;
     setPicture(image);
@@ -87,14 +109,44 @@ void ImagePane::setZoom(double zoom)
     update();
 }
 
+DrawRect ImagePane::drawnRect(QSize paneSize, QSize pictureSize, bool stretch, double zoom)
+{
+    if (pictureSize.isEmpty())
+        return {};
+    return stretch ? FitRect(paneSize.width(), paneSize.height(), pictureSize.width(), pictureSize.height())
+                   : ScaleRect(paneSize.width(), paneSize.height(), pictureSize.width(), pictureSize.height(), zoom);
+}
+
 DrawRect ImagePane::drawnRect() const
 {
     if (m_picture.isNull())
         return {};
     if (m_placeholder)
         return MovieRect(width(), height(), m_picture.width(), m_picture.height(), false);
-    return m_stretch ? FitRect(width(), height(), m_picture.width(), m_picture.height())
-                     : ScaleRect(width(), height(), m_picture.width(), m_picture.height(), m_zoom);
+    return drawnRect(size(), m_picture.size(), m_stretch, m_zoom);
+}
+
+QImage ImagePane::resampled(const QImage &picture, const DrawRect &rect, const QRect &visible, ResampleKernel kernel)
+{
+    QImage scaled(visible.size(), picture.format());
+    const bool premultiplied = picture.hasAlphaChannel();
+    const RgbaConstView source{picture.constBits(), picture.width(), picture.height(), picture.bytesPerLine()};
+    const RgbaView destination{scaled.bits(), scaled.width(), scaled.height(), scaled.bytesPerLine()};
+    // The fourth byte is alpha on little-endian machines; elsewhere the channels are moved
+    // there first.
+    const bool alphaLast = QSysInfo::ByteOrder == QSysInfo::LittleEndian;
+    if (alphaLast) {
+        Resample(source, destination,
+                 ResampleTarget{rect.width, rect.height, visible.left() - rect.left, visible.top() - rect.top}, kernel,
+                 premultiplied);
+        return scaled;
+    }
+    const QImage rgba = picture.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    QImage out(visible.size(), QImage::Format_RGBA8888_Premultiplied);
+    Resample(RgbaConstView{rgba.constBits(), rgba.width(), rgba.height(), rgba.bytesPerLine()},
+             RgbaView{out.bits(), out.width(), out.height(), out.bytesPerLine()},
+             ResampleTarget{rect.width, rect.height, visible.left() - rect.left, visible.top() - rect.top}, kernel, true);
+    return out.convertToFormat(picture.format());
 }
 
 void ImagePane::prepareScaled(const DrawRect &rect, const QRect &visible)
@@ -103,26 +155,7 @@ void ImagePane::prepareScaled(const DrawRect &rect, const QRect &visible)
     if (m_scaledPicture == m_picture.cacheKey() && m_scaledFull == full && m_scaledVisible == visible &&
         m_scaledKernel == m_kernel && !m_scaled.isNull())
         return;
-    m_scaled = QImage(visible.size(), m_picture.format());
-    const bool premultiplied = m_picture.hasAlphaChannel();
-    const RgbaConstView source{m_picture.constBits(), m_picture.width(), m_picture.height(), m_picture.bytesPerLine()};
-    const RgbaView destination{m_scaled.bits(), m_scaled.width(), m_scaled.height(), m_scaled.bytesPerLine()};
-    // The fourth byte is alpha on little-endian machines; elsewhere the channels are moved
-    // there first.
-    const bool alphaLast = QSysInfo::ByteOrder == QSysInfo::LittleEndian;
-    if (alphaLast) {
-        Resample(source, destination,
-                 ResampleTarget{rect.width, rect.height, visible.left() - rect.left, visible.top() - rect.top}, m_kernel,
-                 premultiplied);
-    } else {
-        const QImage rgba = m_picture.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-        QImage out(visible.size(), QImage::Format_RGBA8888_Premultiplied);
-        Resample(RgbaConstView{rgba.constBits(), rgba.width(), rgba.height(), rgba.bytesPerLine()},
-                 RgbaView{out.bits(), out.width(), out.height(), out.bytesPerLine()},
-                 ResampleTarget{rect.width, rect.height, visible.left() - rect.left, visible.top() - rect.top}, m_kernel,
-                 true);
-        m_scaled = out.convertToFormat(m_picture.format());
-    }
+    m_scaled = resampled(m_picture, rect, visible, m_kernel);
     ++m_resamples;
     m_scaledPicture = m_picture.cacheKey();
     m_scaledFull = full;

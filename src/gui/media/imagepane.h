@@ -36,6 +36,20 @@ public:
     bool loadPngFile(const std::filesystem::path &file);
     // The decoding itself, for callers that want the picture without a pane; null on failure.
     static QImage decodePng(const QByteArray &bytes);
+    static QImage decodePngFile(const std::filesystem::path &file);
+
+    // --- the pane's work without a pane, for pictures prepared on other threads ---------------
+    // The layout the pane keeps its picture in.
+    static QImage paneFormat(const QImage &picture);
+    // Where a picture of that size is drawn in a pane of paneSize.
+    static DrawRect drawnRect(QSize paneSize, QSize pictureSize, bool stretch, double zoom);
+    // The visible part of the drawn picture (rect, clipped to the pane: visible), resampled.
+    static QImage resampled(const QImage &picture, const DrawRect &rect, const QRect &visible, ResampleKernel kernel);
+    // A picture (in the pane's layout) with its visible part already resampled for the given
+    // drawn and visible rectangles and kernel: shown as setPicture would show it, and painted
+    // without resampling again as long as the pane's size, scaling and kernel still match.
+    void setPrepared(const QImage &picture, const QImage &scaled, const QRect &full, const QRect &visible,
+                     ResampleKernel kernel);
 
     void setKernel(ResampleKernel kernel);
     ResampleKernel kernel() const { return m_kernel; }

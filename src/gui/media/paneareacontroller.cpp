@@ -9,6 +9,7 @@
 #include "gui/frame/runstate.h"
 #include "gui/frame/startupsequence.h"
 #include "gui/frame/textcodec.h"
+#include "gui/media/artworklookahead.h"
 #include "gui/media/imagepane.h"
 #include "gui/media/movieplayback.h"
 #include "gui/media/moviepane.h"
@@ -37,6 +38,7 @@ constexpr PaneInfo kPanes[] = {
 };
 constexpr int kMovieTab = 7;
 constexpr int kHistoryTab = 1;
+constexpr int kFirstPlanDelayMs = 150;
 constexpr int kScreenshotVideoDelayMs = 200;
 constexpr int kStatusMessageMs = 10000;
 
@@ -47,7 +49,11 @@ PaneAreaController::PaneAreaController(QTabWidget *pages, QTimer *timer, Sources
     , m_pages(pages)
     , m_timer(timer)
     , m_sources(std::move(sources))
+    , m_lookahead(std::make_unique<ArtworkLookahead>())
 {
+    m_planTimer = new QTimer(this);
+    m_planTimer->setSingleShot(true);
+    connect(m_planTimer, &QTimer::timeout, this, &PaneAreaController::wantRowsAround);
     const QImage logo = logoPixmap().toImage();
     m_logo = new ImagePane(pages);
     m_logo->setObjectName(QStringLiteral("mamelogo"));
@@ -103,6 +109,7 @@ PaneAreaController::PaneAreaController(QTabWidget *pages, QTimer *timer, Sources
 PaneAreaController::PaneAreaController(RunState &state, MainFrame &frame, StartupSequence &sequence)
     : PaneAreaController(frame.PageControl1, state.cycleTimer(), sourcesOf(state), frame.PageControl1)
 {
+    connect(&state, &RunState::artworkOpened, this, &PaneAreaController::archivesOpened);
     sequence.add(StartupSequence::Show::PaneSettings, [this, &state] {
         const Preferences &p = state.preferences();
         ApplyResamplingFilter(p.stretchFilter);
@@ -140,6 +147,7 @@ PaneAreaController::Sources PaneAreaController::sourcesOf(RunState &state)
     sources.cycleSnapshots = [&state] { return state.preferences().cycleSnaps; };
     sources.mouseOverCycling = [&state] { return state.preferences().moveOver; };
     sources.archives = &state.artwork();
+    sources.archivesOpening = [&state] { return state.artworkOpening(); };
     return sources;
 }
 
@@ -159,10 +167,16 @@ void PaneAreaController::RefreshPanes()
         return;
     const int tab = m_pages->currentIndex();
     if (const auto kind = PictureKindOfTab(tab)) {
+        if (archivesOpening()) {
+            m_refreshWhenOpened = true;
+            return;
+        }
         if (m_sources.archives && m_sources.archives->available(*kind))
             ShowArchiveArtwork(*kind);
         else
             ShowFolderArtwork(*kind);
+        // Another tab may be shown now: its neighbours are the ones wanted.
+        planLookahead();
         if (tab == 0) {
             if (videoInScreenshot && videoInScreenshot()) {
                 m_snapVideoTimer->start();
@@ -197,6 +211,8 @@ void PaneAreaController::ShowFolderArtwork(ArtworkKind kind)
     const Tgameinfo *game = m_sources.selectedGame ? m_sources.selectedGame() : nullptr;
     if (!target || !game)
         return;
+    if (showPrepared(kind, *game, target))
+        return;
     const std::filesystem::path folder = m_sources.folder ? m_sources.folder(kind) : std::filesystem::path();
     if (!loadFromFolder(target, FolderCandidates(kind, folder, game->romname, game->cloneof)))
         ShowPlaceholder(target);
@@ -207,6 +223,8 @@ void PaneAreaController::ShowArchiveArtwork(ArtworkKind kind)
     ImagePane *target = pane(kind);
     const Tgameinfo *game = m_sources.selectedGame ? m_sources.selectedGame() : nullptr;
     if (!target || !game || !m_sources.archives)
+        return;
+    if (showPrepared(kind, *game, target))
         return;
     if (!m_sources.archives->extractPicture(kind, ArchiveCandidates(game->romname, game->cloneof))) {
         ShowPlaceholder(target);
@@ -266,6 +284,104 @@ void PaneAreaController::ApplyArtworkScaling(bool stretch, long long scaleChoice
     m_movie->setStretch(stretch);
 }
 
+namespace {
+
+ArtworkLookahead::Request lookupRequest(ArtworkKind kind, const Tgameinfo &game, const ImagePane &pane,
+                                        const PaneAreaController::Sources &sources)
+{
+    ArtworkLookahead::Request request;
+    request.kind = kind;
+    request.fromArchive = sources.archives && sources.archives->available(kind);
+    if (request.fromArchive) {
+        request.source = sources.archives->path(kind);
+        request.archiveStamp = sources.archives->openedStamp(kind);
+    } else if (sources.folder) {
+        request.source = sources.folder(kind);
+    }
+    request.romname = game.romname;
+    request.cloneof = game.cloneof;
+    request.paneSize = pane.size();
+    request.stretch = pane.stretch();
+    request.zoom = pane.zoom();
+    request.kernel = pane.kernel();
+    return request;
+}
+
+} // namespace
+
+bool PaneAreaController::showPrepared(ArtworkKind kind, const Tgameinfo &game, ImagePane *target)
+{
+    const std::shared_ptr<const ArtworkLookahead::Prepared> prepared =
+        m_lookahead->take(lookupRequest(kind, game, *target, m_sources));
+    if (!prepared)
+        return false;
+    using Outcome = ArtworkLookahead::Prepared::Outcome;
+    switch (prepared->outcome) {
+    case Outcome::Picture:
+        target->setPrepared(prepared->picture, prepared->scaled, prepared->full, prepared->visible, prepared->kernel);
+        break;
+    case Outcome::Placeholder: ShowPlaceholder(target); break;
+    case Outcome::KeepPrevious: break;
+    }
+    return true;
+}
+
+void PaneAreaController::followSelection(int row)
+{
+    if (row < 0)
+        return;
+    if (m_row >= 0 && row != m_row)
+        m_direction = row > m_row ? 1 : -1;
+    m_row = row;
+    planLookahead();
+}
+
+void PaneAreaController::planLookahead()
+{
+    // Planned once the events at hand are done: the work for the rows ahead starts after the
+    // paint the selection asked for, and a row change and its refresh plan once. The first plan
+    // of the run waits a little longer: at start the window's first paint comes first, and
+    // opening an archive a second time beside it would slow that paint down.
+    if (!m_planTimer->isActive())
+        m_planTimer->start(m_planned ? 0 : kFirstPlanDelayMs);
+}
+
+bool PaneAreaController::lookaheadPlanPending() const
+{
+    return m_planTimer->isActive();
+}
+
+void PaneAreaController::wantRowsAround()
+{
+    if (!gameAtRow || m_row < 0 || archivesOpening())
+        return;
+    m_planned = true;
+    const auto kind = PictureKindOfTab(m_pages->currentIndex());
+    std::vector<ArtworkLookahead::Request> requests;
+    if (kind) {
+        // The selected row first (its key release may come before the look-up is done), then
+        // three rows ahead and one behind.
+        for (const int offset : {0, 1, 2, 3, -1}) {
+            if (const Tgameinfo *game = gameAtRow(m_row + offset * m_direction))
+                requests.push_back(lookupRequest(*kind, *game, *pane(*kind), m_sources));
+        }
+    }
+    m_lookahead->want(requests);
+}
+
+bool PaneAreaController::archivesOpening() const
+{
+    return m_sources.archivesOpening && m_sources.archivesOpening();
+}
+
+void PaneAreaController::archivesOpened()
+{
+    if (!m_refreshWhenOpened)
+        return;
+    m_refreshWhenOpened = false;
+    RefreshPanes();
+}
+
 void PaneAreaController::applyVideoSound()
 {
     const bool sound = m_sources.videoSound && m_sources.videoSound();
@@ -311,7 +427,7 @@ void PaneAreaController::reportUnplayable(const QString &format)
 void PaneAreaController::Timer1Timer()
 {
     const Tgameinfo *game = m_sources.selectedGame ? m_sources.selectedGame() : nullptr;
-    if (!game || m_pages->currentIndex() != 0)
+    if (!game || m_pages->currentIndex() != 0 || archivesOpening())
         return;
     if (m_sources.cycleSnapshots && m_sources.cycleSnapshots())
         CycleSnapshots();
@@ -321,6 +437,8 @@ void PaneAreaController::Timer1Timer()
 
 void PaneAreaController::snapMouseEnter()
 {
+    if (archivesOpening())
+        return;
     if (m_sources.mouseOverCycling && m_sources.mouseOverCycling())
         CycleScreens();
 }

@@ -10,12 +10,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 class QTabWidget;
 class QTimer;
 
 namespace kestrune {
 
+class ArtworkLookahead;
 class ImagePane;
 class MainFrame;
 class MoviePane;
@@ -48,6 +50,10 @@ public:
         std::function<bool()> mouseOverCycling;
         // The archives opened at start; a kind whose archive is open is looked up there only.
         ArtworkArchives *archives = nullptr;
+        // True while the picture archives are still being opened at start: until then the
+        // picture tabs do not know where to look, and they are refreshed once the archives are
+        // in (archivesOpened()). Unset: the archives are there from the start.
+        std::function<bool()> archivesOpening;
     };
 
     // pages: the tab widget whose pages 0 and 2–7 get the panes; timer: the cycle timer whose
@@ -100,6 +106,9 @@ public:
     // A new row was selected, or the preferences were confirmed: cycling starts again at 1.
     void restartCycling() { m_cyclePosition = 1; }
 
+    // The archives opened at start are in: a refresh that waited for them runs now.
+    void archivesOpened();
+
     // The Movie tab: the game's video or MNG movie, else its parent's, else the still picture.
     void ShowMovie();
     // The still picture in the movie pane; every video stops (a game is about to start).
@@ -116,6 +125,16 @@ public:
 
     // The text of the History tab. Until the history feature provides it, the tab shows nothing.
     std::function<void()> showHistory;
+    // The record of a listed row, nullptr beyond the list: with it the pictures of the rows
+    // around the selection are prepared ahead (see ArtworkLookahead).
+    std::function<const Tgameinfo *(int row)> gameAtRow;
+
+    // A newly selected row: the look-ahead turns to the rows around it, in the direction the
+    // selection moves.
+    void followSelection(int row);
+    ArtworkLookahead &lookahead() const { return *m_lookahead; }
+    // Whether the look-ahead is about to turn to the rows around the selection.
+    bool lookaheadPlanPending() const;
 
 signals:
     // The active pane was refreshed: the status bar's file indicators follow the selection.
@@ -125,6 +144,12 @@ signals:
 
 private:
     bool loadFromFolder(ImagePane *target, const std::vector<std::filesystem::path> &candidates);
+    bool archivesOpening() const;
+    void planLookahead();
+    void wantRowsAround();
+    // Shows the look-ahead's result for the look-up the pane of kind would make for game, when
+    // it is ready; false when the pane must look the picture up itself.
+    bool showPrepared(ArtworkKind kind, const Tgameinfo &game, ImagePane *target);
     void startScreenshotVideo();
     void showScreenshotVideo(bool video);
     void reportUnplayable(const QString &format);
@@ -144,6 +169,12 @@ private:
     bool m_unplayableReported = false;
     QImage m_staticPicture;
     std::uint8_t m_cyclePosition = 0;
+    bool m_refreshWhenOpened = false;
+    std::unique_ptr<ArtworkLookahead> m_lookahead;
+    int m_row = -1;
+    int m_direction = 1;
+    QTimer *m_planTimer = nullptr;
+    bool m_planned = false;
 };
 
 } // namespace kestrune

@@ -132,6 +132,11 @@ PreferencesController::PreferencesController(RunState &state, MainFrame &frame, 
 
     m_frame.actPreferences->setEnabled(true);
     connect(m_frame.actPreferences, &QAction::triggered, this, &PreferencesController::open);
+    // The history and mameinfo.dat texts are read after the window shows.
+    connect(&m_state, &RunState::dataFilesLoaded, this, [this] {
+        dialog()->setOptionalFiles(m_state.historyLoaded(), m_state.mameinfoLoaded(), m_state.catverPresent(),
+                                   m_state.nplayersPresent());
+    });
 }
 
 PreferencesDialog *PreferencesController::dialog() const

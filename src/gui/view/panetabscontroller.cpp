@@ -52,6 +52,17 @@ PaneTabsController::PaneTabsController(RunState &state, MainFrame &frame, Startu
                 showCombined();
         });
     }
+    // The texts are read after the window shows: the combined pane, laid out by their files'
+    // presence meanwhile, gets their text below the screenshot, or no room for it when neither
+    // file gave one.
+    connect(&m_state, &RunState::dataFilesLoaded, this, [this] {
+        if (!m_combined)
+            return;
+        const bool withText = textLoaded();
+        layOutScreenshotPage(withText);
+        if (withText && refreshText)
+            refreshText();
+    });
     sequence.add(StartupSequence::Show::CombinedPane, [this] {
         const auto showtabs = parseDecimal(m_state.settings().readText(kUiSection, "showtabs"));
         if (showtabs && *showtabs == 0) {
@@ -65,8 +76,11 @@ PaneTabsController::PaneTabsController(RunState &state, MainFrame &frame, Startu
     });
 }
 
-bool PaneTabsController::textLoaded() const
+bool PaneTabsController::textLoaded()
 {
+    // Until the texts are read (after the window shows) the presence of their files stands in.
+    if (!m_state.dataFilesRead())
+        return m_state.textFilesPresent();
     return m_state.historyLoaded() || m_state.mameinfoLoaded();
 }
 

@@ -41,7 +41,7 @@ public:
 
 private:
     void layOutScreenshotPage(bool withText);
-    bool textLoaded() const;
+    bool textLoaded();
 
     RunState &m_state;
     MainFrame &m_frame;

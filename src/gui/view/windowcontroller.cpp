@@ -71,6 +71,9 @@ WindowController::WindowController(RunState &state, MainFrame &frame, StartupSeq
         m_frame.actShowDriverInfo->setEnabled(m_state.mameinfoLoaded());
         m_frame.toolbarElements[10]->setVisible(m_state.mameinfoLoaded());
     });
+    // The notes arrive after the window shows; the tool button follows its box (the game list).
+    connect(&m_state, &RunState::dataFilesLoaded, this,
+            [this] { m_frame.actShowDriverInfo->setEnabled(m_state.mameinfoLoaded()); });
     sequence.add(S::Show::WindowSettings, [this] { applySettings(); });
     sequence.add(S::Close::WriteWindowSize, [this] { writeWindowSize(); });
     sequence.add(S::Close::WriteTabSelect, [this] {
