@@ -104,6 +104,19 @@ bool HasAvailableSoftware(const SoftwareDatabase &database, const std::vector<Ma
     return false;
 }
 
+bool OffersSoftware(const SoftwareDatabase &database, const std::vector<MachineSoftwareList> &lists,
+                    std::string_view item)
+{
+    const auto &entries = database.entries();
+    for (const MachineSoftwareList &list : lists) {
+        const auto [begin, end] = database.listRange(list.list);
+        for (std::size_t i = begin; i < end; ++i)
+            if (entries[i].name == item && PassesSoftwareFilter(list.filter, entries[i].compatibility))
+                return true;
+    }
+    return false;
+}
+
 std::vector<std::string> MachinesWithoutAvailableSoftware(const SoftwareDatabase &database,
                                                           const MachineSoftwareLists &lists)
 {

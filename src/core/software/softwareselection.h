@@ -32,6 +32,10 @@ std::vector<std::size_t> ShownSoftware(const SoftwareDatabase &database, const s
 // Whether the machine is offered at least one item whose audit found it (status 0 or 1).
 bool HasAvailableSoftware(const SoftwareDatabase &database, const std::vector<MachineSoftwareList> &lists);
 
+// Whether the machine's lists, through their filters, offer an item of this name.
+bool OffersSoftware(const SoftwareDatabase &database, const std::vector<MachineSoftwareList> &lists,
+                    std::string_view item);
+
 // The machines that have software lists but not one available item: the game list's switch
 // leaves them out.
 std::vector<std::string> MachinesWithoutAvailableSoftware(const SoftwareDatabase &database,

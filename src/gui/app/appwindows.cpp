@@ -1,5 +1,6 @@
 #include "gui/app/appwindows.h"
 
+#include "core/software/softwareselection.h"
 #include "gui/app/mainwindow.h"
 #include "gui/database/badromsdialog.h"
 #include "gui/database/initromsdialog.h"
@@ -105,6 +106,10 @@ void AppWindows::createAll()
     software = new SoftwareController(*state, *frame, *sequence);
     software->startSoftware = [this](const QString &machine, const QString &item, bool record) {
         launch->PlaySoftware(machine, item, record);
+    };
+    launch->softwareOffered = [this](std::string_view machine, std::string_view item) {
+        const auto it = software->machineLists().find(std::string(machine));
+        return it != software->machineLists().end() && OffersSoftware(software->database(), it->second, item);
     };
     gameList->filter().withoutSoftware = &software->machinesWithoutSoftware();
 

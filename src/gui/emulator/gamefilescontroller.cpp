@@ -153,6 +153,9 @@ void GameFilesController::deleteWithQuestion(bool recording)
         const QString path = recording ? recordingPath(*game) : gameIniPath(*game);
         if (!path.isEmpty())
             RecycleFile(path);
+        // The note of the software item it was made with goes with it.
+        if (recording)
+            KeepRecordingSoftware(encodePath(m_state.folder("inpdir")), game->romname, {});
     }
     RefreshFileIndicators();
 }

@@ -218,6 +218,16 @@ void LaunchController::PlaySelectedGame()
         showError(tr("%1 cannot be started: its emulator ini file cannot be read.\n%2").arg(decodeText(game->romname), error));
         return;
     }
+    // The recording's playback starts the machine with the same item, or alone for a recording
+    // of the plain machine, which replaces one made with an item.
+    std::string reason;
+    if (m_state.recordRequested && !recordingFolder().isEmpty()
+        && !KeepRecordingSoftware(encodePath(recordingFolder()), game->romname, m_software, &reason)) {
+        m_state.recordRequested = false;
+        showError(tr("%1 cannot be recorded: the file naming its software item cannot be written.\n%2")
+                      .arg(decodeText(game->romname), decodeText(reason)));
+        return;
+    }
     m_run.cycleTimer()->stop();
     const bool recording = m_state.recordRequested;
     if (m_state.recordRequested) {
@@ -271,6 +281,10 @@ void LaunchController::PlaybackSelectedGame()
     const auto recording = FindRecording(encodePath(recordingFolder()), game->romname);
     if (!recording)
         return;
+    // An item named beside the recording is used only when the machine's lists still hold it.
+    m_playbackSoftware = RecordedSoftware(encodePath(recordingFolder()), game->romname, [&](std::string_view item) {
+                             return softwareOffered && softwareOffered(game->romname, item);
+                         }).value_or(std::string());
     QString error;
     if (!ApplyWindowOption(&error)) {
         showError(tr("%1 cannot be played back: its emulator ini file cannot be read.\n%2").arg(decodeText(game->romname), error));
@@ -298,8 +312,11 @@ void LaunchController::startEmulator(const std::string &commandLine, bool record
     // Current builds do not take the machine from the recording: without its name a playback
     // runs an empty machine that never ends. The name goes after the command text, which stays
     // as the user knows it.
-    if (m_state.playbackRunning)
+    if (m_state.playbackRunning) {
+        if (!m_playbackSoftware.empty())
+            extra.prepend(decodeText(m_playbackSoftware));
         extra.prepend(decodeText(m_runningGame.romname));
+    }
     // A recording goes where we look for it, and a playback reads from there, whatever folder a
     // mame.ini the emulator wrote itself names ("$HOME/.mame/inp").
     if (recordingFolderRun && !recordingFolder().isEmpty())

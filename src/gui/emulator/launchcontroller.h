@@ -6,8 +6,10 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kestrune {
 
@@ -36,6 +38,10 @@ public:
     // Enables the playback entries exactly when the selected game has a recording.
     void refreshPlaybackEntries();
 
+    // Whether the machine's software lists offer the item: a playback starts the machine with
+    // the item its recording was made with only then. Filled by the wiring.
+    std::function<bool(std::string_view machine, std::string_view item)> softwareOffered;
+
 public slots:
     // Double click and Enter in the list, the Game menu, the list's pop-up, random game.
     void PlaySelectedGame();
@@ -45,6 +51,7 @@ public slots:
     // each), counted, and recorded when asked, as a game start is; refused for a name the
     // emulator may not be given, or when machine is not the selected one.
     void PlaySoftware(const QString &machine, const QString &item, bool record = false);
+
     // The tool buttons and the Game Details "Play" button check for an emulator first.
     void playFromToolButton();
     void recordFromToolButton();
@@ -85,6 +92,7 @@ private:
     std::string m_previousPlayed; // restored when the emulator cannot be started
     QString m_startFailure;
     std::string m_software; // the item of the start under way, empty for a plain game
+    std::string m_playbackSoftware; // the item the running playback's recording was made with
 };
 
 } // namespace kestrune
