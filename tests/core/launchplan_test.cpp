@@ -180,5 +180,45 @@ TEST(FindRecording, BothNamesAndOnlyPlainOnes)
     EXPECT_EQ(FindRecording("", "pong"), std::nullopt);
 }
 
+// The item a recording was made with, kept beside it: written and removed by the recording
+// runs, and read back only when it is a set name the machine's lists hold.
+TEST(RecordingSoftware, KeptBesideTheRecordingAndCheckedOnTheWayBack)
+{
+    TempDir dir;
+    const std::string inp = (dir / "inp").string();
+    const auto offered = [](std::string_view item) { return item == "kestrune" || item == "other"; };
+    EXPECT_EQ(RecordedSoftware(inp, "a2600", offered), std::nullopt) << "no side file: the plain machine";
+
+    ASSERT_TRUE(KeepRecordingSoftware(inp, "a2600", "kestrune")) << "the folder is made when missing";
+    EXPECT_EQ(test::readFile(dir / "inp" / "a2600.software"), "kestrune\r\n");
+    EXPECT_EQ(RecordedSoftware(inp, "a2600", offered), std::optional<std::string>("kestrune"));
+    EXPECT_EQ(FindRecording(inp, "a2600"), std::nullopt) << "the side file is no recording";
+    EXPECT_EQ(RecordedSoftware(inp, "a2600", [](std::string_view) { return false; }), std::nullopt)
+        << "an item the lists no longer hold";
+    EXPECT_EQ(RecordedSoftware(inp, "a2600", {}), std::nullopt);
+    ASSERT_TRUE(KeepRecordingSoftware(inp, "a2600", "other"));
+    EXPECT_EQ(RecordedSoftware(inp, "a2600", offered), std::optional<std::string>("other")) << "replaced";
+
+    // A recording of the plain machine removes the note; removing a missing one is no fault.
+    ASSERT_TRUE(KeepRecordingSoftware(inp, "a2600", ""));
+    EXPECT_FALSE(std::filesystem::exists(dir / "inp" / "a2600.software"));
+    EXPECT_TRUE(KeepRecordingSoftware(inp, "a2600", ""));
+
+    // Names that would become other arguments or paths are neither written nor read.
+    for (const char *item : {"a b", "-cfg_directory", "../x", "kestrune;x"})
+        EXPECT_FALSE(KeepRecordingSoftware(inp, "a2600", item)) << item;
+    EXPECT_FALSE(KeepRecordingSoftware(inp, "..", "kestrune"));
+    EXPECT_FALSE(KeepRecordingSoftware("", "a2600", "kestrune"));
+    const auto anything = [](std::string_view) { return true; };
+    for (const std::string &text : std::vector<std::string>{"-cfg_directory /tmp\r\n", "a b\r\n", "../../etc\r\n", "", "\r\n",
+                                   std::string(300, 'a')}) {
+        writeFile(dir / "inp" / "a2600.software", text);
+        EXPECT_EQ(RecordedSoftware(inp, "a2600", anything), std::nullopt) << text;
+    }
+    writeFile(dir / "inp" / "a2600.software", " kestrune \nsecond\n");
+    EXPECT_EQ(RecordedSoftware(inp, "a2600", anything), std::optional<std::string>("kestrune")) << "the first line, trimmed";
+    EXPECT_EQ(RecordedSoftware(inp, "..", anything), std::nullopt);
+}
+
 } // namespace
 } // namespace kestrune

@@ -397,6 +397,12 @@ TEST(SoftwareSelection, WhatAMachineIsOffered)
     EXPECT_TRUE(HasAvailableSoftware(database, {{"cart", false, "NTSC"}}));
     EXPECT_TRUE(HasAvailableSoftware(database, {{"cart", false, "JAPAN"}})) << "an item without compatibility passes";
     EXPECT_FALSE(HasAvailableSoftware(database, {{"missing", false, {}}}));
+    // The items a playback may start the machine with: those its lists and filters offer.
+    EXPECT_TRUE(OffersSoftware(database, lists, "guest"));
+    EXPECT_TRUE(OffersSoftware(database, lists, "alpha")) << "offered whether found or not";
+    EXPECT_FALSE(OffersSoftware(database, lists, "palonly")) << "filtered out";
+    EXPECT_FALSE(OffersSoftware(database, lists, "x")) << "a list the machine does not name";
+    EXPECT_FALSE(OffersSoftware(database, lists, "zor"));
     MachineSoftwareLists machines;
     machines["console"] = {{"cart", false, "NTSC"}};
     machines["palbox"] = {{"cart", false, "SECAM"}, {"missing", false, {}}};
