@@ -164,7 +164,29 @@ TEST(SoftwareE2E, TheSoftwareTabStartsTheMachineWithTheItem)
     EXPECT_EQ(st.mame()->commandLine(), QStringLiteral("\"mame\"  a2600 kestrune -rec a2600"));
     ASSERT_TRUE(finished.wait(60000));
     EXPECT_EQ(h.databaseRecord("a2600").played, "2");
-    EXPECT_TRUE(FindRecording(h.front + "inp", "a2600").has_value());
+    const std::optional<std::string> recording = FindRecording(h.front + "inp", "a2600");
+    ASSERT_TRUE(recording.has_value());
+
+    // Its playback starts the machine with the same item, and the emulator accepts the input.
+    h.launch()->PlaybackSelectedGame();
+    ASSERT_TRUE(h.launch()->running()) << h.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(st.mame()->arguments().mid(0, 4),
+              (QStringList{QStringLiteral("-playback"), QString::fromStdString(*recording), QStringLiteral("a2600"),
+                           QStringLiteral("kestrune")}));
+    ASSERT_TRUE(finished.wait(60000));
+    EXPECT_TRUE(h.messages.isEmpty()) << h.messages.join(QLatin1Char('|')).toStdString();
+
+    // A recording of the plain machine replaces it and plays back with the machine alone.
+    h.launch()->RecordSelectedGame();
+    ASSERT_TRUE(h.launch()->running()) << h.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(st.mame()->commandLine(), QStringLiteral("\"mame\"  a2600 -rec a2600"));
+    ASSERT_TRUE(finished.wait(60000));
+    h.launch()->PlaybackSelectedGame();
+    ASSERT_TRUE(h.launch()->running()) << h.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(st.mame()->arguments().mid(0, 4),
+              (QStringList{QStringLiteral("-playback"), QString::fromStdString(*recording), QStringLiteral("a2600"),
+                           QStringLiteral("-inipath")}));
+    ASSERT_TRUE(finished.wait(60000));
     EXPECT_TRUE(h.messages.isEmpty()) << h.messages.join(QLatin1Char('|')).toStdString();
 }
 
