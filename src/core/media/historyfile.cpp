@@ -1,9 +1,8 @@
 #include "core/media/historyfile.h"
 
-#include "core/text/utf8fallback.h"
+#include "core/text/xmlpieces.h"
 
 #include <libxml/parser.h>
-#include <libxml/xmlerror.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -171,63 +170,17 @@ struct HistoryXmlReader
 
 namespace {
 
-void ignoreXmlError(void *, xmlErrorPtr)
-{
-}
-
-// Feeds libxml2's push reader from a source of pieces; false with the reader's message on a
-// fault. libxml2 rather than expat: on a history.xml of the published size its reader takes
-// well under half the time, and the file is read at every start.
+// The history.xml reader over a source of pieces; false with the reader's message on a fault,
+// the entry it stopped in dropped.
 template <typename NextPiece>
 bool parseXml(HistoryXmlReader &reader, NextPiece nextPiece, std::string *error)
 {
     xmlSAXHandler sax{};
-    sax.initialized = XML_SAX2_MAGIC;
     sax.startElementNs = &HistoryXmlReader::start;
     sax.endElementNs = &HistoryXmlReader::end;
     sax.characters = &HistoryXmlReader::characters;
     sax.cdataBlock = &HistoryXmlReader::characters;
-    // Faults are reported to the caller, not printed.
-    sax.serror = &ignoreXmlError;
-    xmlParserCtxtPtr parser = xmlCreatePushParserCtxt(&sax, &reader, nullptr, 0, nullptr);
-    if (!parser) {
-        if (error)
-            *error = "Out of memory";
-        return false;
-    }
-    // The bytes are made valid UTF-8 first (Latin-1 for stray bytes), so the declaration's
-    // encoding is ignored; nothing is ever fetched from the network.
-    xmlCtxtUseOptions(parser, XML_PARSE_NONET | XML_PARSE_IGNORE_ENC | XML_PARSE_NOWARNING | XML_PARSE_NOERROR);
-
-    Utf8Fallback fallback;
-    std::string piece;
-    std::string buffer;
-    bool ok = true;
-    for (;;) {
-        const bool more = nextPiece(piece);
-        std::string_view valid = fallback.feedView(piece, buffer);
-        if (!more) {
-            if (valid.data() != buffer.data())
-                buffer.assign(valid);
-            fallback.finish(buffer);
-            valid = buffer;
-        }
-        const int code = xmlParseChunk(parser, valid.data(), static_cast<int>(valid.size()), more ? 0 : 1);
-        if (code != 0 || !parser->wellFormed) {
-            if (error) {
-                const xmlError *e = xmlCtxtGetLastError(parser);
-                std::string message = e && e->message ? e->message : "Not well-formed";
-                while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
-                    message.pop_back();
-                *error = message + " at line " + std::to_string(e ? e->line : 0);
-            }
-            ok = false;
-            break;
-        }
-        if (!more)
-            break;
-    }
-    xmlFreeParserCtxt(parser);
+    const bool ok = ParseXmlPieces(sax, &reader, nextPiece, error);
     if (!ok)
         reader.dropTornEntry();
     return ok;

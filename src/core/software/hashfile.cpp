@@ -1,10 +1,8 @@
 #include "core/software/hashfile.h"
 
-#include "core/text/utf8fallback.h"
+#include "core/text/xmlpieces.h"
 
 #include <libxml/parser.h>
-#include <libxml/tree.h>
-#include <libxml/xmlerror.h>
 
 #include <algorithm>
 #include <charconv>
@@ -239,69 +237,19 @@ private:
     std::size_t m_items = 0;
 };
 
-void ignoreXmlError(void *, xmlErrorPtr)
-{
-}
-
 template<typename NextPiece>
 HashFileResult parse(NextPiece nextPiece, const std::function<void(SoftwareItem &&)> &onItem, std::string_view fallbackList)
 {
-    // The library sets its globals up once; the lists are read on several threads at once, so
-    // that happens here, under the language's guard for statics, and not inside a reader.
-    static const bool initialised = (xmlInitParser(), true);
-    (void)initialised;
     HashFileResult result;
     HashReader reader(onItem, fallbackList);
     xmlSAXHandler sax{};
-    sax.initialized = XML_SAX2_MAGIC;
     sax.startElementNs = &HashReader::start;
     sax.endElementNs = &HashReader::end;
     sax.characters = &HashReader::characters;
     sax.cdataBlock = &HashReader::characters;
-    sax.serror = &ignoreXmlError;
     // No entity handlers: a reference to an entity the document declares is an error, not an
-    // expansion, so nested entities cannot blow a small file up; nothing is fetched from outside.
-    xmlParserCtxtPtr parser = xmlCreatePushParserCtxt(&sax, &reader, nullptr, 0, nullptr);
-    if (!parser) {
-        result.error = "Out of memory";
-        return result;
-    }
-    xmlCtxtUseOptions(parser, XML_PARSE_NONET | XML_PARSE_IGNORE_ENC | XML_PARSE_NOWARNING | XML_PARSE_NOERROR);
-
-    Utf8Fallback fallback;
-    std::string piece;
-    std::string buffer;
-    bool ok = true;
-    for (;;) {
-        const bool more = nextPiece(piece);
-        std::string_view valid = fallback.feedView(piece, buffer);
-        if (!more) {
-            if (valid.data() != buffer.data())
-                buffer.assign(valid);
-            fallback.finish(buffer);
-            valid = buffer;
-        }
-        const int code = xmlParseChunk(parser, valid.data(), static_cast<int>(valid.size()), more ? 0 : 1);
-        if (code != 0 || !parser->wellFormed) {
-            const xmlError *e = xmlCtxtGetLastError(parser);
-            std::string message = e && e->message ? e->message : "Not well-formed";
-            while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
-                message.pop_back();
-            result.error = message + " at line " + std::to_string(e ? e->line : 0);
-            ok = false;
-            break;
-        }
-        if (!more)
-            break;
-    }
-    // A document type with declarations of its own makes the reader start a document for
-    // them, which is ours to free.
-    if (parser->myDoc) {
-        xmlFreeDoc(parser->myDoc);
-        parser->myDoc = nullptr;
-    }
-    xmlFreeParserCtxt(parser);
-    result.ok = ok;
+    // expansion, so nested entities cannot blow a small file up.
+    result.ok = ParseXmlPieces(sax, &reader, nextPiece, &result.error);
     result.listName = reader.listName();
     result.items = reader.items();
     return result;

@@ -212,6 +212,23 @@ fs::path temporaryFileName(const fs::path &target, long pid)
     return temp;
 }
 
+namespace {
+
+// A temporary file of a save whose process (pid, -1 for a name not of our making) is gone.
+// Only files: a link or a folder of that name is not something a save of ours made.
+bool removeIfStale(const fs::directory_entry &entry, long pid)
+{
+    if (pid < 0 || processRuns(pid))
+        return false;
+    std::error_code typeError;
+    if (!fs::is_regular_file(entry.symlink_status(typeError)))
+        return false;
+    std::error_code removeError;
+    return fs::remove(entry.path(), removeError);
+}
+
+} // namespace
+
 int removeStaleTemporaryFiles(const fs::path &path)
 {
     const fs::path target = resolveWriteTarget(path);
@@ -225,15 +242,7 @@ int removeStaleTemporaryFiles(const fs::path &path)
     std::error_code ec;
     fs::directory_iterator it(folder, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
-        const long pid = temporaryNamePid(it->path().filename().string(), targetName);
-        if (pid < 0 || processRuns(pid))
-            continue;
-        std::error_code typeError;
-        // Only files: a link or a folder of that name is not something a save of ours made.
-        if (!fs::is_regular_file(it->symlink_status(typeError)))
-            continue;
-        std::error_code removeError;
-        if (fs::remove(it->path(), removeError))
+        if (removeIfStale(*it, temporaryNamePid(it->path().filename().string(), targetName)))
             ++removed;
     }
     return removed;
@@ -253,14 +262,7 @@ int removeStaleTemporaryFilesIn(const fs::path &folder, std::initializer_list<st
         bool ours = false;
         for (const std::string_view ending : endings)
             ours = ours || (targetName.size() > ending.size() && targetName.ends_with(ending));
-        const long pid = ours ? temporaryNamePid(name, targetName) : -1;
-        if (pid < 0 || processRuns(pid))
-            continue;
-        std::error_code typeError;
-        if (!fs::is_regular_file(it->symlink_status(typeError)))
-            continue;
-        std::error_code removeError;
-        if (fs::remove(it->path(), removeError))
+        if (ours && removeIfStale(*it, temporaryNamePid(name, targetName)))
             ++removed;
     }
     return removed;
