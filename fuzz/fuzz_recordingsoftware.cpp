@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // A name the writer takes reads back unchanged; one it refuses leaves no file behind.
     const std::string_view name = trimBlanks(content);
     const bool kept = KeepRecordingSoftware(inp, romname, name);
-    FUZZ_CHECK(kept == (isSetName(romname) && (name.empty() || isSetName(name))));
+    FUZZ_CHECK(!kept || (isSetName(romname) && (name.empty() || isSetName(name))));
     if (kept && !name.empty())
         FUZZ_CHECK(RecordedSoftware(inp, romname, anything) == std::optional<std::string>(name));
     if (isSetName(romname))

@@ -205,7 +205,7 @@ TEST(RecordingSoftware, KeptBesideTheRecordingAndCheckedOnTheWayBack)
     EXPECT_TRUE(KeepRecordingSoftware(inp, "a2600", ""));
 
     // Names that would become other arguments or paths are neither written nor read.
-    for (const char *item : {"a b", "-cfg_directory", "../x", "kestrune;x"})
+    for (const std::string &item : std::vector<std::string>{"a b", "-cfg_directory", "../x", "kestrune;x", std::string(65, 'a')})
         EXPECT_FALSE(KeepRecordingSoftware(inp, "a2600", item)) << item;
     EXPECT_FALSE(KeepRecordingSoftware(inp, "..", "kestrune"));
     EXPECT_FALSE(KeepRecordingSoftware("", "a2600", "kestrune"));

@@ -3,6 +3,7 @@
 #include "core/text/textfile.h"
 #include "core/text/textutil.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <vector>
 
@@ -20,6 +21,20 @@ std::optional<std::string> FindRecording(std::string_view inputFolder, std::stri
     return std::nullopt;
 }
 
+namespace {
+
+// Software item names are short (the lists' longest is about twenty characters): a longer one
+// is neither written nor read, and a side file of more than a few lines is not read at all.
+constexpr std::size_t MaxItemLength = 64;
+constexpr std::uintmax_t MaxSideFileSize = 256;
+
+bool itemName(std::string_view item)
+{
+    return item.size() <= MaxItemLength && isSetName(item);
+}
+
+} // namespace
+
 std::string RecordingSoftwareName(std::string_view romname)
 {
     return std::string(romname) + ".software";
@@ -28,7 +43,7 @@ std::string RecordingSoftwareName(std::string_view romname)
 bool KeepRecordingSoftware(std::string_view inputFolder, std::string_view romname, std::string_view item,
                            std::string *error)
 {
-    if (inputFolder.empty() || !isSetName(romname) || (!item.empty() && !isSetName(item))) {
+    if (inputFolder.empty() || !isSetName(romname) || (!item.empty() && !itemName(item))) {
         if (error)
             *error = "not a plain set name";
         return false;
@@ -53,13 +68,13 @@ std::optional<std::string> RecordedSoftware(std::string_view inputFolder, std::s
         return std::nullopt;
     const std::filesystem::path file = std::filesystem::path(std::string(inputFolder)) / RecordingSoftwareName(romname);
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec) || std::filesystem::file_size(file, ec) > 256 || ec)
+    if (!std::filesystem::is_regular_file(file, ec) || std::filesystem::file_size(file, ec) > MaxSideFileSize || ec)
         return std::nullopt;
     std::vector<std::string> lines;
     if (!readTextLines(file, lines) || lines.empty())
         return std::nullopt;
     const std::string item(trimBlanks(lines.front()));
-    if (!isSetName(item) || !offered || !offered(item))
+    if (!itemName(item) || !offered || !offered(item))
         return std::nullopt;
     return item;
 }
