@@ -143,7 +143,7 @@ QString SetupWizard::optionalFileLines(bool aligned) const
     const QString folder = main ? main->state->frontDir() : QString();
     const auto line = [&](const char *found, const char *notFound, const char *file, const char *other = nullptr) {
         const bool present = fileIn(folder, file) || (other && fileIn(folder, other));
-        return QString::fromLatin1(present ? found : notFound) + QLatin1Char('\n');
+        return tr(present ? found : notFound) + QLatin1Char('\n');
     };
     // Today's history file is history.xml; either form counts.
     return line(aligned ? "History.dat  : Found" : "History.dat : Found", "History.dat : Not found", "history.dat",
