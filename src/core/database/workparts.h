@@ -15,4 +15,9 @@ std::vector<std::size_t> PartStarts(std::size_t count, std::size_t leastPart);
 void RunParts(const std::vector<std::size_t> &starts,
               const std::function<void(std::size_t part, std::size_t from, std::size_t to)> &work);
 
+// Calls work(i) once for every i below count, each index taken by whichever thread is free (one
+// per core, the calling thread among them), and returns once every call is done. For items of
+// very different sizes, where equal parts would leave cores idle.
+void RunEachOnEveryCore(std::size_t count, const std::function<void(std::size_t index)> &work);
+
 } // namespace kestrune

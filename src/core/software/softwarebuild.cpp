@@ -1,5 +1,6 @@
 #include "core/software/softwarebuild.h"
 
+#include "core/database/workparts.h"
 #include "core/options/inilinevalue.h"
 #include "core/options/searchlist.h"
 #include "core/software/hashfile.h"
@@ -12,9 +13,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <map>
-#include <mutex>
 #include <system_error>
-#include <thread>
 
 namespace kestrune {
 
@@ -98,35 +97,24 @@ SoftwareBuild BuildSoftwareLines(const std::vector<std::filesystem::path> &hashF
         std::string fault;
     };
     std::vector<FileResult> results(hashFiles.size());
-    std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> done{0};
     // The largest lists first would balance better, but the files are read in name order so
     // that the lines come out in it without a second pass; there are many more files than cores.
-    const auto work = [&] {
-        for (std::size_t i; (i = next.fetch_add(1)) < hashFiles.size();) {
-            FileResult &out = results[i];
-            const std::string stem = hashFiles[i].stem().string();
-            const HashFileResult read = ReadHashFile(
-                hashFiles[i],
-                [&](SoftwareItem &&item) {
-                    const int status = auditor.status(item);
-                    ++out.counts[static_cast<std::size_t>(status)];
-                    out.lines.push_back(FormatSoftwareLine(item, status));
-                },
-                stem);
-            if (!read.ok)
-                out.fault = hashFiles[i].string() + ": " + read.error;
-            done.fetch_add(1);
-        }
-    };
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t threads = std::min<std::size_t>(cores, std::max<std::size_t>(hashFiles.size(), 1));
-    std::vector<std::thread> workers;
-    for (std::size_t t = 1; t < threads; ++t)
-        workers.emplace_back(work);
-    work();
-    for (std::thread &worker : workers)
-        worker.join();
+    RunEachOnEveryCore(hashFiles.size(), [&](std::size_t i) {
+        FileResult &out = results[i];
+        const std::string stem = hashFiles[i].stem().string();
+        const HashFileResult read = ReadHashFile(
+            hashFiles[i],
+            [&](SoftwareItem &&item) {
+                const int status = auditor.status(item);
+                ++out.counts[static_cast<std::size_t>(status)];
+                out.lines.push_back(FormatSoftwareLine(item, status));
+            },
+            stem);
+        if (!read.ok)
+            out.fault = hashFiles[i].string() + ": " + read.error;
+        done.fetch_add(1);
+    });
     if (filesDone)
         filesDone(done.load(), hashFiles.size());
 
