@@ -51,6 +51,14 @@ void assignRecord(Tgameinfo &g, const GameLineFields &f)
     g.soundstatus.assign(field(f, LineField::SoundStatus));
 }
 
+// The status is the last field and the only one that may hold separators of its own, so status
+// "1" needs a line that ends in "|1": every other line passes without a walk to its 24th
+// separator, which on the default filter is most of the rebuild.
+bool hasNoGoodDump(GameLineCursor &line)
+{
+    return line.line().ends_with("|1") && line.field(LineField::Status) == "1";
+}
+
 bool skippedAsUnavailable(std::string_view line, const FilterState &state)
 {
     return !state.includeUnavailable && !line.empty() && line.front() == '1';
@@ -68,7 +76,7 @@ bool PassesFilterTests(GameLineCursor &line, const FilterState &s, const Setting
     }
     if (line.field(LineField::Video) == s.exclusionWord)
         return false;
-    if (testOrientation && contains(line.field(LineField::Orientation), s.exclusionWord))
+    if (testOrientation && !s.exclusionWord.empty() && contains(line.field(LineField::Orientation), s.exclusionWord))
         return false;
     if (s.playableOnly && line.field(LineField::Emulation) != "Good")
         return false;
@@ -83,7 +91,7 @@ bool PassesFilterTests(GameLineCursor &line, const FilterState &s, const Setting
         return false;
     if (s.favouritesOnly && !favourites.keyExists(kFavoritesSection, line.field(LineField::RomName)))
         return false;
-    if (!s.noGoodDump && line.field(LineField::Status) == "1")
+    if (!s.noGoodDump && hasNoGoodDump(line))
         return false;
     return true;
 }
