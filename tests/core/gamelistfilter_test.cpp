@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace kestrune {
@@ -120,6 +121,82 @@ TEST(GameLineCursor, CutsLikeSplitGameLine)
         GameLineCursor skipping(line);
         for (int f : {7, 24, 5, 18, 22})
             ASSERT_EQ(skipping.field(static_cast<LineField>(f)), whole[static_cast<std::size_t>(f)]) << line << " field " << f;
+    }
+}
+
+// The rebuild reads only the fields a test needs and skips the status of lines that cannot
+// hold "1"; over lines of every shape it must list what the tests on the whole split line list.
+TEST(ListedGames, RebuildListsWhatTheTestsOnWholeLinesList)
+{
+    DatabaseList lines = variedLines(300);
+    // Malformed and awkward lines: statuses with separators of their own, a line ending in
+    // "|1" in another field, too few fields, nothing after the flag.
+    for (const char *status : {"1", "0|1", "1|", "11", "1|1", ""}) {
+        Tgameinfo g;
+        g.availability = "0";
+        g.romname = std::string("st") + status;
+        g.video = "Raster";
+        g.status = status;
+        lines.push_back(FullGameLine(g));
+    }
+    lines.insert(lines.end(), {"", "0", "0|", "0|1", "1|a|1", "0|name||Vector|1", std::string(30, '|') + "1",
+                               "0|" + std::string(23, '|') + "1", "0|" + std::string(22, '|') + "|1"});
+    const std::unordered_set<std::string_view> withoutSoftware = {"g3", "g10", "st1"};
+    SettingsStore store("/nonexistent/kestrune.ini");
+    store.writeText("favorites", "g4", "1");
+    store.writeText("favorites", "st0|1", "1");
+
+    auto expected = [&](const FilterState &s) {
+        std::vector<int> rows;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const GameLineFields f = SplitGameLine(lines[i]);
+            auto at = [&](LineField which) { return f[static_cast<std::size_t>(which)]; };
+            auto has = [](std::string_view text, std::string_view word) {
+                return !word.empty() && text.find(word) != std::string_view::npos;
+            };
+            const bool passes = (s.includeUnavailable || lines[i].empty() || lines[i].front() != '1') &&
+                (!s.biosFilter || at(LineField::Bios) == s.biosName ||
+                 (!s.biosName2.empty() && at(LineField::Bios) == s.biosName2)) &&
+                at(LineField::Video) != s.exclusionWord && !has(at(LineField::Orientation), s.exclusionWord) &&
+                (!s.playableOnly || at(LineField::Emulation) == "Good") &&
+                (!s.softwareOnly || !withoutSoftware.contains(at(LineField::RomName))) &&
+                (!s.driverFilter || has(at(LineField::SourceFile), s.driverName1) ||
+                 has(at(LineField::SourceFile), s.driverName2)) &&
+                (s.clones || at(LineField::CloneOf).empty()) &&
+                (!s.favouritesOnly || store.keyExists("favorites", at(LineField::RomName))) &&
+                (s.noGoodDump || at(LineField::Status) != "1");
+            if (passes)
+                rows.push_back(static_cast<int>(i));
+        }
+        return rows;
+    };
+
+    std::vector<FilterState> states(10);
+    states[1].noGoodDump = true;
+    states[2].includeUnavailable = false;
+    states[2].clones = false;
+    states[3].exclusionWord = "Vector";
+    states[4].exclusionWord = "Vertical";
+    states[5].playableOnly = true;
+    states[5].softwareOnly = true;
+    states[5].withoutSoftware = &withoutSoftware;
+    states[6].driverFilter = true;
+    states[6].driverName1 = "drv1";
+    states[6].driverName2 = "drv7.c";
+    states[7].biosFilter = true;
+    states[7].biosName = "Neogeo";
+    states[8].favouritesOnly = true;
+    states[9].biosFilter = true;
+    states[9].biosName = "";
+    states[9].noGoodDump = true;
+    states[9].exclusionWord = "1";
+    for (std::size_t c = 0; c < states.size(); ++c) {
+        ListedGames listed;
+        listed.rebuild(lines, states[c], store);
+        std::vector<int> rows;
+        for (int r = 0; r < listed.count(); ++r)
+            rows.push_back(listed.lineIndex(r));
+        EXPECT_EQ(rows, expected(states[c])) << "filter state " << c;
     }
 }
 
