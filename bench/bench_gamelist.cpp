@@ -211,6 +211,39 @@ void BM_PaintFirstScreenStyleCells(benchmark::State &state)
 }
 BENCHMARK(BM_PaintFirstScreenStyleCells)->Unit(benchmark::kMillisecond);
 
+// A screen of rows never painted before on every iteration (the view scrolled a screen further
+// down each time): every description and set name is laid out afresh, where the first screen
+// above meets most of its texts again.
+void BM_PaintNewScreen(benchmark::State &state)
+{
+    const DatabaseList &lines = database();
+    SettingsStore store("/nonexistent/kestrune.ini");
+    ListedGames listed;
+    ArtworkArchives artwork;
+    GameIcons icons(artwork, [] { return QString(); });
+    GameListModel model(listed, icons);
+    model.beginRebuild();
+    listed.rebuild(lines, FilterState{}, store);
+    model.endRebuild();
+    QTableView view;
+    view.setModel(&model);
+    view.setItemDelegate(new GameListDelegate(&view));
+    view.setWordWrap(false);
+    view.verticalHeader()->hide();
+    view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view.verticalHeader()->setDefaultSectionSize(view.fontMetrics().height() + 4);
+    view.resize(485, 700);
+    QPixmap target(view.size());
+    const int screen = view.viewport()->height() / view.verticalHeader()->defaultSectionSize() + 1;
+    int top = 0;
+    for (auto _ : state) {
+        top = top + screen < listed.count() ? top + screen : 0;
+        view.scrollTo(model.index(top, 0), QAbstractItemView::PositionAtTop);
+        view.render(&target);
+    }
+}
+BENCHMARK(BM_PaintNewScreen)->Unit(benchmark::kMillisecond);
+
 // The list style after a rebuild: the view lays out every row again (uniform sizes), then
 // paints the first screen.
 void BM_RebuildAndPaintListStyle(benchmark::State &state)
