@@ -150,4 +150,19 @@ QStringList SdlGamepads::controllerNames() const
     return names;
 }
 
+QStringList SdlGamepads::deviceFiles() const
+{
+    QStringList files;
+    for (const Open &o : m_open) {
+#if SDL_VERSION_ATLEAST(2, 24, 0)
+        // The event device for most pads, the raw HID one for those SDL drives itself.
+        const char *path = SDL_JoystickPath(SDL_GameControllerGetJoystick(o.controller));
+        files << (path ? QString::fromLocal8Bit(path) : QString());
+#else
+        files << QString();
+#endif
+    }
+    return files;
+}
+
 } // namespace kestrune
