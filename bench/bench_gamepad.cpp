@@ -1,4 +1,6 @@
-// Game controllers on the running program with 40,000 games listed, driven by an SDL virtual pad:
+// Game controllers on the running program with 40,000 games listed, driven by an SDL virtual pad
+// that has a device file as a player's pad has (a pipe written at each change, as the kernel
+// writes a pad's event file), and by the same pad without one, which is polled:
 //   - from a press of the D-pad to the list painting the next row, polling included (the press
 //     falls at a random moment of the poll interval), while browsing and for the first press on
 //     a pad left alone. Goal: within one frame, 16 ms;
@@ -8,6 +10,7 @@
 #ifdef KESTRUNE_HAVE_SDL2
 
 #include "support/generateddatabase.h"
+#include "support/pipedpads.h"
 
 #include "core/settings/settingsdefaults.h"
 #include "core/settings/settingsstore.h"
@@ -114,14 +117,44 @@ struct Program
         desc.naxes = SDL_CONTROLLER_AXIS_MAX;
         desc.name = "Benchmark Pad";
         pad = SDL_JoystickOpen(SDL_JoystickAttachVirtualEx(&desc));
-        wait.restart();
+        auto piped = std::make_unique<test::PipedPads>();
+        pads = piped.get();
+        windows.gamepad->useBackend(std::move(piped));
+        waitForThePad();
+    }
+
+    void waitForThePad()
+    {
+        QElapsedTimer wait;
+        wait.start();
         while (windows.gamepad->controllerNames().isEmpty() && wait.elapsed() < 5000)
             runFor(10);
+    }
+
+    // The pad with its device file, or a plain virtual one: opened again either way.
+    void giveThePadAFile(bool file)
+    {
+        auto &preferences = windows.state->preferences();
+        preferences.gamepad = false;
+        windows.gamepad->applySwitch();
+        pads->setWithFiles(file);
+        preferences.gamepad = true;
+        windows.gamepad->applySwitch();
+        waitForThePad();
+        runFor(2 * GamepadController::kActiveWindow);
+    }
+
+    // The pad's state changes: SDL's virtual pad takes it, its file turns readable.
+    void button(SDL_GameControllerButton b, bool down)
+    {
+        SDL_JoystickSetVirtualButton(pad, b, down ? 1 : 0);
+        pads->send();
     }
 
     test::TempDir dir;
     AppWindows windows{QString::fromStdString(dir.path().string())};
     SDL_Joystick *pad = nullptr;
+    test::PipedPads *pads = nullptr;
 };
 
 Program &program()
@@ -132,9 +165,10 @@ Program &program()
 
 // pause: milliseconds between the previous release and the next press, at most; a pause past
 // the controller's activity window measures the press on a pad that was left alone.
-void pressToPaint(benchmark::State &state, int pause)
+void pressToPaint(benchmark::State &state, int pause, bool file)
 {
     Program &p = program();
+    p.giveThePadAFile(file);
     GameListController &list = *p.windows.gameList;
     QAbstractItemView *view = list.currentView();
     PaintWatch watch(list);
@@ -143,6 +177,7 @@ void pressToPaint(benchmark::State &state, int pause)
     std::mt19937 random(25);
     std::uniform_int_distribution<int> phase(pause / 2, pause);
     std::vector<double> latencies;
+    const int wakes = p.windows.gamepad->deviceWakes();
     list.selectRow(0);
     runFor(50);
     for (auto _ : state) {
@@ -152,7 +187,7 @@ void pressToPaint(benchmark::State &state, int pause)
         watch.wantedRow = list.selectedRow() + 1;
         watch.paintedAt = -1;
         const qint64 pressed = watch.clock.nsecsElapsed();
-        SDL_JoystickSetVirtualButton(p.pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 1);
+        p.button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
         QElapsedTimer limit;
         limit.start();
         while (watch.paintedAt < 0 && limit.elapsed() < 1000)
@@ -160,7 +195,7 @@ void pressToPaint(benchmark::State &state, int pause)
         const double seconds = static_cast<double>(watch.paintedAt - pressed) / 1e9;
         state.SetIterationTime(watch.paintedAt < 0 ? 1.0 : seconds);
         latencies.push_back(seconds * 1000);
-        SDL_JoystickSetVirtualButton(p.pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 0);
+        p.button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
         runFor(2 * GamepadController::kActivePoll);
     }
     view->viewport()->removeEventFilter(&watch);
@@ -171,26 +206,35 @@ void pressToPaint(benchmark::State &state, int pause)
         state.counters["max_ms"] = latencies.back();
     }
     state.counters["listed"] = list.listed().count();
+    state.counters["wakes"] = p.windows.gamepad->deviceWakes() - wakes;
 }
 
 // A player browsing: presses a quarter second apart at most.
 void BM_PadPressToRowPainted_Browsing(benchmark::State &state)
 {
-    pressToPaint(state, 250);
+    pressToPaint(state, 250, true);
 }
 BENCHMARK(BM_PadPressToRowPainted_Browsing)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 
-// The first press on a pad left alone.
+// The first press on a pad left alone: it wakes the program through its file.
 void BM_PadPressToRowPainted_FirstPress(benchmark::State &state)
 {
-    pressToPaint(state, 2 * GamepadController::kActiveWindow);
+    pressToPaint(state, 2 * GamepadController::kActiveWindow, true);
 }
 BENCHMARK(BM_PadPressToRowPainted_FirstPress)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 
+// The same on a pad without a file, polled at the quiet rate.
+void BM_PadPressToRowPainted_FirstPressVirtualPad(benchmark::State &state)
+{
+    pressToPaint(state, 2 * GamepadController::kActiveWindow, false);
+}
+BENCHMARK(BM_PadPressToRowPainted_FirstPressVirtualPad)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+
 // The program idles for the given seconds; the share of one core it used, in per cent.
-void idleCpu(benchmark::State &state, bool gamepad)
+void idleCpu(benchmark::State &state, bool gamepad, bool file = true)
 {
     Program &p = program();
+    p.giveThePadAFile(file);
     p.windows.state->preferences().gamepad = gamepad;
     p.windows.gamepad->applySwitch();
     runFor(500);
@@ -204,6 +248,7 @@ void idleCpu(benchmark::State &state, bool gamepad)
         state.counters["cpu_percent"] = 100.0 * (cpuSeconds() - cpu) / seconds;
     }
     state.counters["pads"] = p.windows.gamepad->controllerNames().size();
+    state.counters["wakes_on_file"] = p.windows.gamepad->wakesOnDeviceFiles();
     p.windows.state->preferences().gamepad = true;
     p.windows.gamepad->applySwitch();
 }
@@ -213,6 +258,12 @@ void BM_IdleWithOnePad(benchmark::State &state)
     idleCpu(state, true);
 }
 BENCHMARK(BM_IdleWithOnePad)->Arg(10)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_IdleWithOneVirtualPad(benchmark::State &state)
+{
+    idleCpu(state, true, false);
+}
+BENCHMARK(BM_IdleWithOneVirtualPad)->Arg(10)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_IdleWithControllersUnticked(benchmark::State &state)
 {

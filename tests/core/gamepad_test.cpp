@@ -1,8 +1,11 @@
 #include "core/gamelist/controllernavigation.h"
+#include "core/gamepad/devicefile.h"
 #include "core/gamepad/gamepadmapping.h"
 #include "core/gamepad/gamepadnavigator.h"
 #include "core/gamepad/joystickmapping.h"
 #include "core/settings/settingsstore.h"
+
+#include "tempdir.h"
 
 #include <gtest/gtest.h>
 
@@ -287,6 +290,58 @@ TEST(JoystickMapping, NamesOnlyWhatTheJoystickHas)
               "ff000000417263616465205374007603,Stick,a:b0,");
     EXPECT_FALSE(JoystickMapping("", "Pad", 4, 1, 2).has_value());
     EXPECT_FALSE(JoystickMapping("0300,00", "Pad", 4, 1, 2).has_value());
+}
+
+// --- the file that tells a pad sent something ------------------------------------------------------
+
+TEST(QuietDeviceFile, ARawHidPadIsWatchedThroughItsGamepadEventFile)
+{
+    // The three inputs the kernel gives a PlayStation pad: the touch pad, the motion sensors and
+    // the pad itself, as their key bitmaps read in sysfs (64-bit words, the highest first).
+    test::TempDir sys;
+    const auto input = [&](const std::string &hidraw, const std::string &name, const std::string &keys,
+                           const std::string &event) {
+        const auto folder = sys / "class" / "hidraw" / hidraw / "device" / "input" / name;
+        test::writeFile(folder / "capabilities" / "key", keys + "\n");
+        if (!event.empty())
+            std::filesystem::create_directories(folder / event);
+    };
+    input("hidraw3", "input20", "2420 10000 0 0 0 0", "event19");
+    input("hidraw3", "input21", "0", "event20");
+    input("hidraw3", "input22", "7fdb000000000000 0 0 0 0", "event21");
+    // A HID device whose only input has no gamepad button, one whose pad input has no event file.
+    input("hidraw4", "input30", "10000 0 0 0 0", "event30");
+    input("hidraw5", "input40", "7fdb000000000000 0 0 0 0", "");
+    input("hidraw6", "input50", "zz 0 0 0 0", "event50");
+
+    const struct
+    {
+        const char *file;
+        const char *watched;
+    } cases[] = {
+        {"/dev/hidraw3", "/dev/input/event21"},
+        {"/dev/hidraw4", "/dev/hidraw4"},
+        {"/dev/hidraw5", "/dev/hidraw5"},
+        {"/dev/hidraw6", "/dev/hidraw6"},
+        {"/dev/hidraw9", "/dev/hidraw9"},
+        {"/dev/input/event7", "/dev/input/event7"},
+        {"/tmp/hidraw3", "/tmp/hidraw3"},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(QuietDeviceFile(sys.path(), c.file), c.watched) << c.file;
+}
+
+TEST(QuietDeviceFile, GamepadButtonsInTheKeyBitmap)
+{
+    EXPECT_TRUE(HasGamepadButtons("7fdb000000000000 0 0 0 0", 64));
+    EXPECT_TRUE(HasGamepadButtons("4000000000000000 0 0 0 0", 64)); // only BTN_THUMBR
+    EXPECT_FALSE(HasGamepadButtons("8000000000000000 0 0 0 0", 64)); // the next key past it
+    EXPECT_FALSE(HasGamepadButtons("ffff 0 0 0 0", 64)); // BTN_0 to BTN_9 and the other misc keys
+    EXPECT_TRUE(HasGamepadButtons("10000 0 0 0 0 0 0 0 0 0", 32));
+    EXPECT_FALSE(HasGamepadButtons("10000 0 0 0 0 0 0 0 0", 32));
+    for (const char *bad : {"", "0", "\n", "zz 0 0 0 0", "1 -0 0 0 0", "10000000000000000000 0 0 0 0"})
+        EXPECT_FALSE(HasGamepadButtons(bad, 64)) << bad;
 }
 
 TEST(PreviousVisiblePage, WrapsBackwardsAndSkipsHiddenPages)

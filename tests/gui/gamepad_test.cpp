@@ -7,6 +7,7 @@
 #include "gui/gamepad/gamepadtab.h"
 
 #include "launchharness.h"
+#include "pipedpads.h"
 #include "qtprint.h"
 
 #define SDL_MAIN_HANDLED
@@ -161,6 +162,61 @@ TEST(Gamepad, PluggedInItIsListedAndPolledOftenUnpluggedItGoes)
     ASSERT_TRUE(QTest::qWaitFor([&] { return h.gamepad().controllerNames().isEmpty(); }, 3000));
     EXPECT_EQ(tab->controllers->item(0)->text(), QStringLiteral("No game controller is connected."));
     h.windows->preferences->close();
+}
+
+// A player's pad has a device file: left alone it is not polled, its file wakes the program.
+TEST(Gamepad, APadWithADeviceFileWakesTheProgramAndIsNotPolledWhileLeftAlone)
+{
+    PadHarness h;
+    h.start(true);
+    auto backend = std::make_unique<test::PipedPads>();
+    test::PipedPads &files = *backend;
+    h.gamepad().useBackend(std::move(backend));
+    auto pad = h.plug();
+    h.gameList()->selectRow(0);
+    EXPECT_TRUE(h.gamepad().wakesOnDeviceFiles());
+    EXPECT_EQ(h.gamepad().pollInterval(), GamepadController::kIdlePoll);
+
+    const int before = h.gamepad().deviceWakes();
+    pad->button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+    files.send();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.row() == 1; }, 2000));
+    EXPECT_GT(h.gamepad().deviceWakes(), before) << "the file woke the program";
+    pad->button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
+    files.send();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.gamepad().pollInterval() == GamepadController::kIdlePoll; },
+                                3 * GamepadController::kActiveWindow));
+    EXPECT_EQ(h.row(), 1);
+
+    // A pad that streams reports all the time wakes the program no more often than the quiet
+    // poll would, and the window goes on answering.
+    const int streamStart = h.gamepad().deviceWakes();
+    QElapsedTimer stream;
+    stream.start();
+    int sent = 0;
+    while (stream.elapsed() < 500) {
+        for (int i = 0; i < 20; ++i, ++sent)
+            files.send();
+        QTest::qWait(1);
+    }
+    const qint64 streamed = stream.elapsed();
+    EXPECT_GT(sent, 1000);
+    EXPECT_LE(h.gamepad().deviceWakes() - streamStart, streamed / GamepadController::kQuietPoll + 2);
+    h.tap(*pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    EXPECT_EQ(h.row(), 2);
+
+    // The file ends (the pad's connection went, SDL still lists it): the pad is polled again
+    // and still moves the list.
+    files.endFile();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !h.gamepad().wakesOnDeviceFiles(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return h.gamepad().pollInterval() == GamepadController::kQuietPoll; },
+                                3 * GamepadController::kActiveWindow));
+    h.tap(*pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    EXPECT_EQ(h.row(), 3);
+
+    pad->unplug();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return h.gamepad().controllerNames().isEmpty(); }, 3000));
+    EXPECT_EQ(h.gamepad().pollInterval(), GamepadController::kIdlePoll);
 }
 
 TEST(Gamepad, EachDefaultActionGoesThroughTheListsOwnEntries)

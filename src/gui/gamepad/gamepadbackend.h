@@ -27,6 +27,9 @@ public:
     virtual void poll(std::vector<GamepadEvent> &events) = 0;
     // The names of the open controllers, in the order they were plugged in.
     virtual QStringList controllerNames() const = 0;
+    // The device files the open controllers are read from, in the same order; empty for one
+    // without a file (SDL's virtual pads). The file turns readable when its controller sends.
+    virtual QStringList deviceFiles() const = 0;
 };
 
 // SDL's controllers, or nullptr in a build without SDL.

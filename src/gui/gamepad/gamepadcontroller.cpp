@@ -4,6 +4,7 @@
 #include "gui/frame/mainframe.h"
 #include "gui/frame/runstate.h"
 #include "gui/frame/startupsequence.h"
+#include "gui/gamepad/devicewake.h"
 #include "gui/gamepad/gamepadbackend.h"
 #include "gui/gamepad/gamepadtab.h"
 
@@ -34,6 +35,8 @@ GamepadController::GamepadController(RunState &state, MainFrame &frame, StartupS
     m_timer->setTimerType(Qt::PreciseTimer);
     m_timer->setInterval(kIdlePoll);
     connect(m_timer, &QTimer::timeout, this, &GamepadController::poll);
+    m_wake = new DeviceWake(kQuietPoll, this);
+    connect(m_wake, &DeviceWake::woken, this, &GamepadController::poll);
     sequence.add(StartupSequence::Show::GamepadSettings, [this] {
         GamepadMapping stored;
         stored.read(m_state.settings());
@@ -92,6 +95,7 @@ void GamepadController::applySwitch()
         m_timer->start(kIdlePoll);
     } else {
         m_timer->stop();
+        m_wake->setFiles({});
         m_backend->stop();
         m_navigator = GamepadNavigator(m_navigator.mapping());
     }
@@ -137,9 +141,19 @@ void GamepadController::poll()
     // player does keeps the fast rate.
     if (!out.pressed.empty() || !out.commands.empty() || m_navigator.anyHeld())
         m_lastActivity = now;
+    if (plugged)
+        m_wake->setFiles(m_backend->deviceFiles());
+    // The files wake the program in use too: a press between two polls is then seen at once;
+    // the polls go on for the repeats of what is held.
+    const bool wake = m_navigator.padCount() > 0 && m_wake->coversAll();
     int interval = kIdlePoll;
-    if (m_navigator.padCount() > 0)
-        interval = now - m_lastActivity < kActiveWindow ? kActivePoll : kQuietPoll;
+    if (m_navigator.padCount() > 0) {
+        if (now - m_lastActivity < kActiveWindow)
+            interval = kActivePoll;
+        else if (!wake)
+            interval = kQuietPoll;
+    }
+    m_wake->arm(wake);
     if (m_timer->interval() != interval)
         m_timer->setInterval(interval);
     if (plugged)
@@ -149,6 +163,31 @@ void GamepadController::poll()
 int GamepadController::pollInterval() const
 {
     return m_timer->interval();
+}
+
+bool GamepadController::wakesOnDeviceFiles() const
+{
+    return m_wake->armed() && m_wake->coversAll();
+}
+
+int GamepadController::deviceWakes() const
+{
+    return m_wake->wakes();
+}
+
+void GamepadController::useBackend(std::unique_ptr<GamepadBackend> backend)
+{
+    const bool wasStarted = m_backend && m_backend->started();
+    if (m_backend) {
+        m_timer->stop();
+        m_wake->setFiles({});
+        m_backend->stop();
+        m_navigator = GamepadNavigator(m_navigator.mapping());
+    }
+    m_backend = std::move(backend);
+    if (wasStarted)
+        emit controllersChanged();
+    applySwitch();
 }
 
 void GamepadController::perform(const GamepadCommand &command)

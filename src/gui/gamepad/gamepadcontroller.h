@@ -15,6 +15,7 @@ class QTimer;
 
 namespace kestrune {
 
+class DeviceWake;
 class GamepadBackend;
 class GamepadTab;
 class MainFrame;
@@ -54,13 +55,22 @@ public:
 
     // Milliseconds between two polls: while a controller is in use (an input held, or one
     // pressed within the last kActiveWindow), while one is connected but left alone, and while
-    // none is (then only to see one arrive). Every poll wakes the program: the quiet rate is what
-    // an idle front end with a pad costs, the active one what a player browsing waits.
+    // none is (then only to see one arrive). Every poll wakes the program. Controllers that all
+    // have a device file wake the program when they send, so that left alone they are polled at
+    // the slowest rate, only to see others arrive; one without a file (a virtual pad) keeps the
+    // quiet rate, and the active rate is then what a player browsing waits at most.
     static constexpr int kActivePoll = 8;
     static constexpr int kQuietPoll = 16;
     static constexpr int kIdlePoll = 250;
     static constexpr int kActiveWindow = 1000;
     int pollInterval() const;
+    // The controllers left alone wake the program through their device files.
+    bool wakesOnDeviceFiles() const;
+    // How often they did (tests and benchmarks).
+    int deviceWakes() const;
+    // Reads the controllers from another backend: tests and benchmarks bring pads with device
+    // files of their own. Started at once when "Use game controllers" is ticked.
+    void useBackend(std::unique_ptr<GamepadBackend> backend);
 
     // One poll now (the timer's work).
     void poll();
@@ -86,6 +96,7 @@ private:
     std::unique_ptr<GamepadBackend> m_backend;
     GamepadNavigator m_navigator;
     QTimer *m_timer = nullptr;
+    DeviceWake *m_wake = nullptr;
     QElapsedTimer m_clock;
     qint64 m_lastActivity = -kActiveWindow;
     GamepadTab *m_tab = nullptr;

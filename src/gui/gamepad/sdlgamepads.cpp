@@ -1,9 +1,14 @@
 #include "gui/gamepad/sdlgamepads.h"
 
+#include "core/gamepad/devicefile.h"
 #include "core/gamepad/joystickmapping.h"
 
 #include <algorithm>
 #include <array>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace kestrune {
 
@@ -148,6 +153,26 @@ QStringList SdlGamepads::controllerNames() const
         names << (name ? QString::fromUtf8(name) : QString());
     }
     return names;
+}
+
+QStringList SdlGamepads::deviceFiles() const
+{
+    QStringList files;
+    for (const Open &o : m_open) {
+#if SDL_VERSION_ATLEAST(2, 24, 0) && defined(Q_OS_UNIX)
+        // The event device for most pads, the raw HID one for those SDL drives itself; that one
+        // is watched through the pad's event file when the player may read it.
+        const char *path = SDL_JoystickPath(SDL_GameControllerGetJoystick(o.controller));
+        std::string file = path ? path : "";
+        const std::string quiet = QuietDeviceFile("/sys", file);
+        if (quiet != file && ::access(quiet.c_str(), R_OK) == 0)
+            file = quiet;
+        files << QString::fromLocal8Bit(file);
+#else
+        files << QString();
+#endif
+    }
+    return files;
 }
 
 } // namespace kestrune

@@ -24,6 +24,7 @@ public:
     bool started() const override { return m_started; }
     void poll(std::vector<GamepadEvent> &events) override;
     QStringList controllerNames() const override;
+    QStringList deviceFiles() const override;
 
 private:
     void open(int deviceIndex, std::vector<GamepadEvent> &events);
