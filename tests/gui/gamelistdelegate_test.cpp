@@ -120,6 +120,7 @@ TEST(GameListDelegate, PaintsTheSamePixelsAsDrawTextAtEveryWidthFontAndPlace)
         {60, 21, plain, true},
         {60, 21, plain, false, Qt::ElideMiddle},
         {60, 21, plain, false, Qt::ElideLeft},
+        {60, 21, plain, false, Qt::ElideNone}, // wider than the cell: clipped to it
         {200, 21, plain, false, Qt::ElideRight, Qt::AlignRight | Qt::AlignVCenter},
         {200, 21, plain, false, Qt::ElideRight, Qt::AlignHCenter | Qt::AlignBottom},
         {120, 8, plain}, // a row lower than the text: clipped to the cell

@@ -9,8 +9,9 @@ namespace kestrune {
 
 namespace {
 
-// Holds a few screens of every column many times over; past it the texts are laid out afresh.
-constexpr qsizetype kMaxCellLayouts = 4000;
+// A few screens of cells of a wide window with every column shown; past it every text is laid
+// out afresh.
+constexpr qsizetype kMaxCellLayouts = 2000;
 
 // The line width QPainter::drawText lays a single line out at: wide enough never to wrap.
 constexpr qreal kUnwrappedWidth = 0x01000000;
