@@ -1,6 +1,7 @@
 #include "gui/frame/startupsequence.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -47,6 +48,57 @@ TEST(StartupSequence, StepsRunInListOrderOncePerPhase)
     sequence.windowClosing();
     sequence.windowClosing();
     EXPECT_EQ(ran, (std::vector<std::string>{"save", "flush"}));
+}
+
+// Settled waits for the window to paint what the activation built, or for the time-out when it
+// never paints, and runs once.
+TEST(StartupSequence, SettledFollowsTheFirstPaintAfterTheActivation)
+{
+    for (const bool painted : {true, false}) {
+        SCOPED_TRACE(painted ? "painted" : "never painted");
+        StartupSequence sequence;
+        int settled = 0;
+        bool activated = false;
+        sequence.add(S::Activation::DataFiles, [&] { activated = true; });
+        sequence.add(S::Settled::DataFiles, [&] {
+            EXPECT_TRUE(activated);
+            ++settled;
+        });
+        sequence.runCreation();
+        sequence.windowShown();
+        sequence.windowPainted(); // the empty window, before the start-up
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sequence.started(); }, 5000));
+        EXPECT_EQ(settled, 0);
+        QElapsedTimer clock;
+        clock.start();
+        if (painted) {
+            sequence.windowPainted();
+            EXPECT_EQ(settled, 0) << "not inside the paint";
+            sequence.windowPainted();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(settled, 1) << "right after the paint";
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return settled == 1; }, 4 * S::kSettleTimeout));
+            EXPECT_GE(clock.elapsed(), S::kSettleTimeout / 2);
+        }
+        sequence.windowPainted();
+        QTest::qWait(S::kSettleTimeout + 100);
+        EXPECT_EQ(settled, 1);
+    }
+}
+
+TEST(StartupSequence, AWindowClosedBeforeItSettledNeverSettles)
+{
+    StartupSequence sequence;
+    bool settled = false;
+    sequence.add(S::Settled::DataFiles, [&] { settled = true; });
+    sequence.windowShown();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sequence.started(); }, 5000));
+    sequence.windowClosing();
+    sequence.windowPainted();
+    QTest::qWait(S::kSettleTimeout + 100);
+    EXPECT_FALSE(settled);
 }
 
 TEST(StartupSequence, AWindowClosedBeforeTheQueuedStartUpNeverStarts)

@@ -451,6 +451,24 @@ void MainWindow::buildStatusBar()
 
 // --- start-up and close ------------------------------------------------------------------
 
+// The start-up hears of each paint: a whole window is painted when it is exposed, parent before
+// children, and the parts that changed while an update request is handled.
+bool MainWindow::event(QEvent *event)
+{
+    const bool update = event->type() == QEvent::UpdateRequest;
+    const bool handled = QMainWindow::event(event);
+    if (update && m_sequence)
+        m_sequence->windowPainted();
+    return handled;
+}
+
+void MainWindow::paintEvent(QPaintEvent *event)
+{
+    QMainWindow::paintEvent(event);
+    if (m_sequence)
+        m_sequence->windowPainted();
+}
+
 void MainWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);

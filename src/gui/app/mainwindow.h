@@ -26,6 +26,8 @@ public:
     void setStartupSequence(StartupSequence *sequence) { m_sequence = sequence; }
 
 protected:
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 

@@ -152,12 +152,11 @@ void RunState::hookInto(StartupSequence &sequence, QWidget *messageParent)
     sequence.add(S::Activation::MarkActivated, [this] { m_activationDone = true; });
     sequence.add(S::Activation::EmulatorFromSettings, [this] { takeEmulatorFromSettings(); });
     sequence.add(S::Activation::LoadDatabase, [this] { loadDatabase(); });
-    sequence.add(S::Activation::DataFiles, [this] {
-        // Started once the rows the activation built are painted: reading tens of megabytes
-        // beside the first paint slows that paint down by more than the files take to read.
-        m_dataFilesScheduled = true;
-        QTimer::singleShot(0, this, &RunState::startLoadingDataFiles);
-    });
+    // Started once the rows the activation built are painted: reading tens of megabytes beside
+    // the first paint slows that paint down by more than the files take to read. Whatever asks
+    // for them before starts the worker itself.
+    sequence.add(S::Activation::DataFiles, [this] { m_dataFilesScheduled = true; });
+    sequence.add(S::Settled::DataFiles, [this] { startLoadingDataFiles(); });
 
     // 1. The database: only a list that was loaded is written back.
     sequence.add(S::Close::SaveDatabase, [this] { saveDatabaseNow(); });

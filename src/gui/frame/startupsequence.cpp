@@ -35,6 +35,25 @@ void StartupSequence::runStartup()
     m_started = true;
     run(m_show);
     run(m_activation);
+    m_activated = true;
+    QTimer::singleShot(kSettleTimeout, this, &StartupSequence::runSettled);
+}
+
+void StartupSequence::windowPainted()
+{
+    // The paint is over when this returns: Settled follows it, not inside it.
+    if (!m_activated || m_settledQueued || m_settledRun)
+        return;
+    m_settledQueued = true;
+    QTimer::singleShot(0, this, &StartupSequence::runSettled);
+}
+
+void StartupSequence::runSettled()
+{
+    if (m_settledRun || m_closed)
+        return;
+    m_settledRun = true;
+    run(m_settled);
 }
 
 void StartupSequence::windowClosing()

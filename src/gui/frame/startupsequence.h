@@ -27,6 +27,9 @@ namespace kestrune {
 //   Show        at the main window's first showing, once every window exists (queued, so a
 //               first run's wizard opens over a visible main window)
 //   Activation  right after Show
+//   Settled     once the window has painted what the activation built (or at the latest
+//               kSettleTimeout after it, for a window that is never painted): what runs beside
+//               the window from then on no longer slows its first paint
 //   Close       when the main window closes; the keys missing from the settings file are added
 //               in the order of these steps
 // Each phase runs once per run.
@@ -71,6 +74,10 @@ public:
         Appearance,        // preferences: list background, list and pane fonts, scrolling
         LoadSoftware,      // software: ini/software.dat and the machines' lists
         GameListBuild,     // game list: colours, the list, the search again, the selection
+        DataFiles,         // run state: history and mameinfo.dat wait for Settled
+        Count
+    };
+    enum class Settled {
         DataFiles,         // run state: history and mameinfo.dat read on a worker thread
         Count
     };
@@ -107,12 +114,18 @@ public:
     void add(Creation step, Step function) { addTo(m_creation, step, std::move(function)); }
     void add(Show step, Step function) { addTo(m_show, step, std::move(function)); }
     void add(Activation step, Step function) { addTo(m_activation, step, std::move(function)); }
+    void add(Settled step, Step function) { addTo(m_settled, step, std::move(function)); }
     void add(Close step, Step function) { addTo(m_close, step, std::move(function)); }
+
+    // Milliseconds after the activation at which Settled runs if no paint came.
+    static constexpr int kSettleTimeout = 500;
 
     // The creation phase; app wiring calls it once the features are built.
     void runCreation();
     // The main window was shown: Show and Activation are queued, the first time only.
     void windowShown();
+    // The main window painted itself: Settled is queued, the first time after the activation.
+    void windowPainted();
     // The main window closes: the Close phase, the first time only.
     void windowClosing();
 
@@ -136,14 +149,19 @@ private:
                 function();
     }
     void runStartup();
+    void runSettled();
 
     Phase<Creation> m_creation;
     Phase<Show> m_show;
     Phase<Activation> m_activation;
+    Phase<Settled> m_settled;
     Phase<Close> m_close;
     bool m_created = false;
+    bool m_settledQueued = false;
+    bool m_settledRun = false;
     bool m_queued = false;
     bool m_started = false;
+    bool m_activated = false;
     bool m_closed = false;
 };
 
