@@ -171,32 +171,42 @@ void BM_RebuildAndPaintFirstScreen(benchmark::State &state)
 }
 BENCHMARK(BM_RebuildAndPaintFirstScreen)->Unit(benchmark::kMillisecond);
 
+// The whole list resolved, and a details view of the default list width and a typical height
+// over it, drawing its own cells or leaving them to the style.
+struct ScreenOfRows
+{
+    explicit ScreenOfRows(bool ownCells)
+    {
+        model.beginRebuild();
+        listed.rebuild(database(), FilterState{}, store);
+        model.endRebuild();
+        view.setModel(&model);
+        if (ownCells)
+            view.setItemDelegate(new GameListDelegate(&view));
+        view.setWordWrap(false);
+        view.verticalHeader()->hide();
+        view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        view.verticalHeader()->setDefaultSectionSize(view.fontMetrics().height() + 4);
+        view.resize(485, 700);
+    }
+
+    SettingsStore store{"/nonexistent/kestrune.ini"};
+    ListedGames listed;
+    ArtworkArchives artwork;
+    GameIcons icons{artwork, [] { return QString(); }};
+    GameListModel model{listed, icons};
+    QTableView view;
+};
+
 // Painting alone, rows already resolved (scrolling back over seen rows). The second one paints
 // the cells as the style does by itself, the way the list painted them before it drew its own:
 // the figure to hold the first one against in the same run.
 void paintFirstScreen(benchmark::State &state, bool ownCells)
 {
-    const DatabaseList &lines = database();
-    SettingsStore store("/nonexistent/kestrune.ini");
-    ListedGames listed;
-    ArtworkArchives artwork;
-    GameIcons icons(artwork, [] { return QString(); });
-    GameListModel model(listed, icons);
-    model.beginRebuild();
-    listed.rebuild(lines, FilterState{}, store);
-    model.endRebuild();
-    QTableView view;
-    view.setModel(&model);
-    if (ownCells)
-        view.setItemDelegate(new GameListDelegate(&view));
-    view.setWordWrap(false);
-    view.verticalHeader()->hide();
-    view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    view.verticalHeader()->setDefaultSectionSize(view.fontMetrics().height() + 4);
-    view.resize(485, 700); // the default list width and a typical height
-    QPixmap target(view.size());
+    ScreenOfRows screen(ownCells);
+    QPixmap target(screen.view.size());
     for (auto _ : state)
-        view.render(&target);
+        screen.view.render(&target);
 }
 
 void BM_PaintFirstScreen(benchmark::State &state)
@@ -216,29 +226,14 @@ BENCHMARK(BM_PaintFirstScreenStyleCells)->Unit(benchmark::kMillisecond);
 // above meets most of its texts again.
 void BM_PaintNewScreen(benchmark::State &state)
 {
-    const DatabaseList &lines = database();
-    SettingsStore store("/nonexistent/kestrune.ini");
-    ListedGames listed;
-    ArtworkArchives artwork;
-    GameIcons icons(artwork, [] { return QString(); });
-    GameListModel model(listed, icons);
-    model.beginRebuild();
-    listed.rebuild(lines, FilterState{}, store);
-    model.endRebuild();
-    QTableView view;
-    view.setModel(&model);
-    view.setItemDelegate(new GameListDelegate(&view));
-    view.setWordWrap(false);
-    view.verticalHeader()->hide();
-    view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    view.verticalHeader()->setDefaultSectionSize(view.fontMetrics().height() + 4);
-    view.resize(485, 700);
+    ScreenOfRows screen(true);
+    QTableView &view = screen.view;
     QPixmap target(view.size());
-    const int screen = view.viewport()->height() / view.verticalHeader()->defaultSectionSize() + 1;
+    const int rows = view.viewport()->height() / view.verticalHeader()->defaultSectionSize() + 1;
     int top = 0;
     for (auto _ : state) {
-        top = top + screen < listed.count() ? top + screen : 0;
-        view.scrollTo(model.index(top, 0), QAbstractItemView::PositionAtTop);
+        top = top + rows < screen.listed.count() ? top + rows : 0;
+        view.scrollTo(screen.model.index(top, 0), QAbstractItemView::PositionAtTop);
         view.render(&target);
     }
 }
