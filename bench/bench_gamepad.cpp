@@ -11,11 +11,11 @@
 
 #include "support/generateddatabase.h"
 #include "support/pipedpads.h"
+#include "support/windowbenchmarks.h"
 
 #include "core/settings/settingsdefaults.h"
 #include "core/settings/settingsstore.h"
 #include "core/text/textfile.h"
-#include "gui/app/application.h"
 #include "gui/app/appwindows.h"
 #include "gui/frame/messages.h"
 #include "gui/frame/runstate.h"
@@ -289,13 +289,7 @@ BENCHMARK(BM_IdleWithAnEmptyTimerAtTheQuietRate)->Arg(10)->UseManualTime()->Iter
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    kestrune::Application app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kestrune::bench::RunWindowBenchmarks(argc, argv);
 }
 
 #else

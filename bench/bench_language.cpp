@@ -1,11 +1,11 @@
 // Switching the language on the running program: every window's captions, menus and column
 // headings set again while the full list (40,000 games) is loaded and shown. Goal: under 100 ms.
 #include "support/generateddatabase.h"
+#include "support/windowbenchmarks.h"
 
 #include "core/settings/settingsdefaults.h"
 #include "core/settings/settingsstore.h"
 #include "core/text/textfile.h"
-#include "gui/app/application.h"
 #include "gui/app/appwindows.h"
 #include "gui/frame/mainframe.h"
 #include "gui/frame/messages.h"
@@ -98,11 +98,5 @@ BENCHMARK(BM_SwitchBetweenTwoTranslations)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    kestrune::Application app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kestrune::bench::RunWindowBenchmarks(argc, argv);
 }

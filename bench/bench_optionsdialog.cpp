@@ -4,9 +4,9 @@
 #include "core/options/emulatoriniwrite.h"
 #include "core/settings/settingsdefaults.h"
 #include "core/settings/settingsstore.h"
-#include "gui/app/application.h"
 #include "gui/options/optionsdialog.h"
 #include "support/tempdir.h"
+#include "support/windowbenchmarks.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -55,10 +55,5 @@ BENCHMARK(BM_BuildOptionsDialog)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    kestrune::Application app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kestrune::bench::RunWindowBenchmarks(argc, argv);
 }

@@ -8,12 +8,12 @@
 // and reused by later runs.
 
 #include "support/generateddatabase.h"
+#include "support/windowbenchmarks.h"
 #include "support/zipwriter.h"
 
 #include "core/database/gamedatabase.h"
 #include "core/settings/settingsdefaults.h"
 #include "core/settings/settingsstore.h"
-#include "gui/app/application.h"
 #include "gui/app/appwindows.h"
 #include "gui/frame/messages.h"
 #include "gui/frame/runstate.h"
@@ -21,11 +21,13 @@
 #include "historyfiles.h"
 #include "tempdir.h"
 
-#include <QTableView>
+#include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QImage>
 #include <QPainter>
+#include <QTableView>
 
 #include <benchmark/benchmark.h>
 
@@ -176,13 +178,5 @@ BENCHMARK(BM_StartupWithDataFiles)->UseManualTime()->Unit(benchmark::kMillisecon
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    kestrune::Application app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kestrune::bench::RunWindowBenchmarks(argc, argv);
 }

@@ -1,6 +1,9 @@
 #include "zipwriter.h"
 
+#include "core/software/softwareaudit.h"
+
 #include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <array>
@@ -12,21 +15,10 @@ namespace kestrune::test {
 
 namespace {
 
-constexpr std::uint32_t Polynomial = 0xEDB88320u;
-
-const std::array<std::uint32_t, 256> &crcTable()
+// zlib's table of the byte steps of the zip format's CRC.
+std::uint32_t crcStep(std::uint8_t index)
 {
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t i = 0; i < 256; ++i) {
-            std::uint32_t c = i;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? (c >> 1) ^ Polynomial : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    return table;
+    return static_cast<std::uint32_t>(get_crc_table()[index]);
 }
 
 // For each top byte of a table entry, the entry's index: the top bytes are all different, which
@@ -36,7 +28,7 @@ const std::array<std::uint8_t, 256> &topByteIndex()
     static const std::array<std::uint8_t, 256> index = [] {
         std::array<std::uint8_t, 256> idx{};
         for (std::uint32_t i = 0; i < 256; ++i)
-            idx[crcTable()[i] >> 24] = static_cast<std::uint8_t>(i);
+            idx[crcStep(static_cast<std::uint8_t>(i)) >> 24] = static_cast<std::uint8_t>(i);
         return idx;
     }();
     return index;
@@ -51,10 +43,7 @@ struct ZipDiscard
 
 std::uint32_t crc32Of(std::string_view data)
 {
-    std::uint32_t reg = 0xFFFFFFFFu;
-    for (unsigned char byte : data)
-        reg = (reg >> 8) ^ crcTable()[(reg ^ byte) & 0xFF];
-    return ~reg;
+    return Crc32(data.data(), data.size());
 }
 
 std::string withCrc(std::string_view data, std::uint32_t crc)
@@ -65,7 +54,7 @@ std::string withCrc(std::string_view data, std::uint32_t crc)
     std::uint32_t reg = ~crc;
     for (int i = 0; i < 4; ++i) {
         const std::uint8_t idx = topByteIndex()[reg >> 24];
-        reg = ((reg ^ crcTable()[idx]) << 8) | idx;
+        reg = ((reg ^ crcStep(idx)) << 8) | idx;
     }
     const std::uint32_t suffix = reg ^ ~crc32Of(data);
     std::string out(data);

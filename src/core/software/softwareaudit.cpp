@@ -4,9 +4,11 @@
 #include "core/text/textutil.h"
 
 #include <zip.h>
+#include <zlib.h>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <memory>
@@ -15,21 +17,6 @@
 namespace kestrune {
 
 namespace {
-
-const std::array<std::uint32_t, 256> &crcTable()
-{
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t i = 0; i < 256; ++i) {
-            std::uint32_t c = i;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    return table;
-}
 
 bool isDirectory(const std::string &path)
 {
@@ -156,12 +143,16 @@ enum class Outcome { Good, BestAvailable, Wrong, Missing };
 
 std::uint32_t Crc32(const void *data, std::size_t size, std::uint32_t crc)
 {
-    const auto &table = crcTable();
-    const auto *p = static_cast<const unsigned char *>(data);
-    crc = ~crc;
-    for (std::size_t i = 0; i < size; ++i)
-        crc = table[(crc ^ p[i]) & 0xFF] ^ (crc >> 8);
-    return ~crc;
+    // zlib takes its lengths in pieces of an unsigned int.
+    const auto *p = static_cast<const Bytef *>(data);
+    uLong value = crc;
+    while (size > 0) {
+        const uInt piece = static_cast<uInt>(std::min<std::size_t>(size, 1U << 30));
+        value = crc32(value, p, piece);
+        p += piece;
+        size -= piece;
+    }
+    return static_cast<std::uint32_t>(value);
 }
 
 SoftwareAuditor::SoftwareAuditor(std::vector<std::string> romFolders)

@@ -94,12 +94,17 @@ void GamepadController::applySwitch()
         }
         m_timer->start(kIdlePoll);
     } else {
-        m_timer->stop();
-        m_wake->setFiles({});
-        m_backend->stop();
-        m_navigator = GamepadNavigator(m_navigator.mapping());
+        stopReading();
     }
     emit controllersChanged();
+}
+
+void GamepadController::stopReading()
+{
+    m_timer->stop();
+    m_wake->setFiles({});
+    m_backend->stop();
+    m_navigator = GamepadNavigator(m_navigator.mapping());
 }
 
 bool GamepadController::blocked() const
@@ -178,12 +183,8 @@ int GamepadController::deviceWakes() const
 void GamepadController::useBackend(std::unique_ptr<GamepadBackend> backend)
 {
     const bool wasStarted = m_backend && m_backend->started();
-    if (m_backend) {
-        m_timer->stop();
-        m_wake->setFiles({});
-        m_backend->stop();
-        m_navigator = GamepadNavigator(m_navigator.mapping());
-    }
+    if (wasStarted)
+        stopReading();
     m_backend = std::move(backend);
     if (wasStarted)
         emit controllersChanged();

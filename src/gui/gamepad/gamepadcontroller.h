@@ -87,6 +87,8 @@ signals:
 
 private:
     bool blocked() const;
+    // Closes SDL and forgets what was held.
+    void stopReading();
     void perform(const GamepadCommand &command);
     void sendKey(int key, GamepadCommand::Phase phase);
     void stepTab(bool forward);
