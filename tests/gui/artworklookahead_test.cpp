@@ -3,6 +3,7 @@
 #include "gui/media/imagepane.h"
 #include "gui/media/paneareacontroller.h"
 
+#include "support/panepictures.h"
 #include "support/tempdir.h"
 #include "support/zipwriter.h"
 
@@ -24,23 +25,8 @@ namespace fs = std::filesystem;
 using test::TempDir;
 using test::writeFile;
 using test::ZipEntry;
-
-std::string pngBytes(QColor colour, QSize size = QSize(32, 24))
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
-}
-
-QColor shown(const ImagePane *pane)
-{
-    const QImage &picture = pane->picture();
-    return picture.isNull() ? QColor() : picture.pixelColor(picture.width() / 2, picture.height() / 2);
-}
+using test::pngBytes;
+using test::shown;
 
 // One pane area on its own tab widget over a list of rows, looking ahead in them or not.
 struct Area

@@ -3,6 +3,7 @@
 #include "gui/media/moviepane.h"
 #include "gui/media/paneareacontroller.h"
 
+#include "support/panepictures.h"
 #include "support/tempdir.h"
 #include "support/zipwriter.h"
 
@@ -25,21 +26,14 @@ namespace fs = std::filesystem;
 using test::TempDir;
 using test::writeFile;
 using test::ZipEntry;
+using test::pngBytes;
+using test::shown;
 
 QImage plainImage(QColor colour, QSize size = QSize(32, 24))
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(colour);
     return image;
-}
-
-std::string pngBytes(QColor colour, QSize size = QSize(32, 24))
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    plainImage(colour, size).save(&buffer, "PNG");
-    return bytes.toStdString();
 }
 
 void writePng(const fs::path &file, QColor colour)
@@ -62,11 +56,6 @@ std::string claimedPng(std::uint32_t width, std::uint32_t height)
     // An empty stored zlib block: header, final stored block of length 0, Adler-32 of nothing.
     const std::string idat{0x78, 0x01, 0x01, 0x00, 0x00, char(0xff), char(0xff), 0x00, 0x00, 0x00, 0x01};
     return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", idat) + chunk("IEND", "");
-}
-
-QColor shown(const ImagePane *pane)
-{
-    return pane->picture().isNull() ? QColor() : pane->picture().pixelColor(pane->picture().width() / 2, pane->picture().height() / 2);
 }
 
 TEST(ImagePane, DecodingRefusesDamagedAndOversizedPictures)

@@ -5,6 +5,7 @@
 #include "gui/view/panetabscontroller.h"
 
 #include "launchharness.h"
+#include "panepictures.h"
 #include "zipwriter.h"
 
 #include <QBuffer>
@@ -20,23 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 using test::launchGameLine;
 using test::LaunchHarness;
-
-std::string pngBytes(QColor colour)
-{
-    QImage image(QSize(32, 24), QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
-}
-
-QColor shown(const ImagePane *pane)
-{
-    const QImage &p = pane->picture();
-    return p.isNull() ? QColor() : p.pixelColor(p.width() / 2, p.height() / 2);
-}
+using test::pngBytes;
+using test::shown;
 
 // The real windows on a front-end folder whose screenshots are in snap/ (as files or as
 // snap.zip), the list holding pong and breakout.
